@@ -122,21 +122,25 @@ TEST(Application, WindowTitlesAreTheCaptionsAloneAndBoxesAreTitledZelk) {
 TEST(Application, TheCodePageIsThatOfTheUsersLocaleInstalledOrNot) {
     const CodePageBack codePageBack;
     const QString lodz = QString::fromUtf8("\u0141\u00f3d\u017a");
+    const auto startUp = [] {
+        runtime::setCodePage(1253);  // not the user's: the start must find it
+        setUpApplication(QStringLiteral("Zelk"));
+    };
     {
         const runtime::testing::UsersLocale polish("pl_PL.UTF-8");
-        setUpApplication(QStringLiteral("Zelk"));
+        startUp();
         EXPECT_EQ(toAnsi(lodz), "\xA3\xF3\x64\x9F");  // Windows-1250
     }
     {
         const runtime::testing::UsersLocale none(nullptr, nullptr, nullptr);
-        setUpApplication(QStringLiteral("Zelk"));
+        startUp();
         EXPECT_EQ(toAnsi(lodz), "?\xF3\x64?");  // Windows-1252
     }
     const runtime::testing::UsersLocale hungarian(nullptr, nullptr, "hu_HU.UTF-8");
     const std::string ctypeBefore = std::setlocale(LC_CTYPE, nullptr);
     EXPECT_EQ(std::setlocale(LC_CTYPE, ""), nullptr) << "hu_HU.UTF-8 is installed: the fallback is not seen";
     std::setlocale(LC_CTYPE, ctypeBefore.c_str());
-    setUpApplication(QStringLiteral("Zelk"));
+    startUp();
     EXPECT_EQ(runtime::codePage(), 1250);
     QLineEdit edit;
     setTextFieldRule(&edit, {});
