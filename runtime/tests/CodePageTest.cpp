@@ -39,9 +39,10 @@ TEST(CodePage, Windows1252RoundTripsEveryByteAndMarksForeignCharacters) {
 TEST(CodePage, TheLanguageOfTheLocaleChoosesIt) {
     const std::pair<const char*, int> cases[] = {
         {"pl_PL.UTF-8", 1250}, {"sr_RS@latin", 1250}, {"sr_RS.UTF-8", 1251}, {"uk_UA.UTF-8", 1251},
-        {"el_GR.UTF-8", 1253}, {"tr_TR.UTF-8", 1254}, {"az_AZ.UTF-8", 1254}, {"he_IL.UTF-8", 1255}, {"fa_IR.UTF-8", 1256},
+        {"el_GR.UTF-8", 1253}, {"az_AZ.UTF-8", 1254}, {"he_IL.UTF-8", 1255}, {"fa_IR.UTF-8", 1256},
         {"lv_LV.UTF-8", 1257}, {"vi_VN", 1258},       {"th_TH.UTF-8", 874},  {"de_DE.UTF-8", 1252},
-        {"C", 1252},           {"C.UTF-8", 1252},     {"POSIX", 1252},       {"", 1252}};
+        {"C", 1252},           {"C.UTF-8", 1252},     {"POSIX", 1252},       {"", 1252},
+        {"tr_TR.UTF-8", 1254}};
     for (const auto& [locale, expected] : cases) EXPECT_EQ(codePageOfLocale(locale), expected) << locale;
 }
 
@@ -76,7 +77,7 @@ TEST(CodePage, AHungarianLocaleThatIsNotInstalledStillGivesHungarianLetters) {
     const UsersLocale hungarian(nullptr, nullptr, "hu_HU.UTF-8");
     EXPECT_EQ(codePage(), 1250);
     EXPECT_EQ(ansiFromUtf8("\xC5\x91\xC5\xB1"), "\xF5\xFB");  // "őű"
-    EXPECT_EQ(ansiUpperCase(0xF5), 0xD5);                    // ő Ő
+    EXPECT_EQ(ansiUpperCase(0xF5), 0xD5);                     // ő Ő
     EXPECT_EQ(caseLocale(), installed ? "hu_HU.UTF-8" : "C.UTF-8");
 }
 
