@@ -17,6 +17,7 @@
 #include "platform/Guard.h"
 #include "platform/Printing.h"
 #include "platform/TextFieldRule.h"
+#include "runtime/CodePage.h"
 #include "runtime/Files.h"
 #include "runtime/NumberText.h"
 #include "runtime/TextFile.h"
@@ -39,6 +40,14 @@ std::size_t at(std::int32_t i) { return static_cast<std::size_t>(i); }
 void showCoordinates(Ui::TForm3Ui& u, const assessment::AssessmentState& s, std::int32_t town) {
     assessment::showText(u.latstr, townIndexValid(town) ? fromAnsi(s.town_lat[at(town)]) : QString());
     assessment::showText(u.longstr, townIndexValid(town) ? fromAnsi(s.town_long[at(town)]) : QString());
+}
+
+// Whether the box lists `name`, case not counting (the user's language decides what case is).
+bool listsTown(const QComboBox* box, const QString& name) {
+    const std::string typed = toAnsi(name);
+    for (int i = 0; i < box->count(); ++i)
+        if (runtime::sameTextIgnoringCase(toAnsi(box->itemText(i)), typed)) return true;
+    return false;
 }
 
 }  // namespace
@@ -405,7 +414,7 @@ void TForm3::Button3Click() {
     auto& s = aq();
     const QString name = ui_->agglom->currentText();
     if (name.isEmpty()) return;  // an entry without a name is a free entry; blanks are a name
-    if (ui_->agglom->findText(name, Qt::MatchFixedString) >= 0) return;  // case-insensitive
+    if (listsTown(ui_->agglom, name)) return;
     // An entry that no line filled: an unnamed entry read from the file keeps its place, since
     // records may name it.
     const int index = assessment::freeTownEntry(s);

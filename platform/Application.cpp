@@ -21,7 +21,7 @@ void setUpApplication(const QString& title) {
     // after putting the file back, instead of ending the program in the middle of the write.
     std::signal(SIGXFSZ, SIG_IGN);
     adoptUsersNumberFormat();
-    runtime::setCodePageOfProcessLocale();  // the texts of every file, from the user's locale
+    runtime::adoptUsersLocale();  // the texts of every file and their case, from the user's locale
 }
 
 void adoptUsersNumberFormat() {

@@ -1,9 +1,13 @@
 #include "runtime/CodePage.h"
 
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include <iconv.h>
 #include <locale.h>
@@ -71,6 +75,49 @@ public:
 private:
     iconv_t cd_;
 };
+
+// The case rules in use: an LC_CTYPE locale of its own, apart from the process's locale.
+struct CaseRule {
+    std::string name;
+    locale_t locale = static_cast<locale_t>(nullptr);
+    CaseRule(std::string n, locale_t l) : name(std::move(n)), locale(l) {}
+    ~CaseRule() {
+        if (locale != static_cast<locale_t>(nullptr)) ::freelocale(locale);
+    }
+    CaseRule(const CaseRule&) = delete;
+    CaseRule& operator=(const CaseRule&) = delete;
+};
+
+locale_t newCaseLocale(const std::string& name) {
+    return ::newlocale(LC_CTYPE_MASK, name.c_str(), static_cast<locale_t>(nullptr));
+}
+
+std::unique_ptr<CaseRule>& caseRule() {
+    static std::unique_ptr<CaseRule> rule = [] {
+        locale_t unicode = newCaseLocale("C.UTF-8");
+        if (unicode != static_cast<locale_t>(nullptr)) return std::make_unique<CaseRule>("C.UTF-8", unicode);
+        return std::make_unique<CaseRule>("C", newCaseLocale("C"));
+    }();
+    return rule;
+}
+
+// The locales whose case rules stand for `localeName`, the first installed one taken.
+std::vector<std::string> caseLocaleCandidates(std::string_view localeName) {
+    std::vector<std::string> candidates;
+    const std::string_view language = localeName.substr(0, localeName.find_first_of("_.@"));
+    if (!language.empty() && language != "C" && language != "POSIX") {
+        candidates.emplace_back(localeName);
+        const std::size_t at = localeName.find('@');
+        const std::string_view modifier = at == std::string_view::npos ? "" : localeName.substr(at);
+        const std::string_view full = localeName.substr(0, localeName.find_first_of(".@"));
+        candidates.push_back(std::string(full) + ".UTF-8" + std::string(modifier));
+        std::string country(language);
+        for (char& c : country) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        candidates.push_back(std::string(language) + "_" + country + ".UTF-8");
+    }
+    candidates.emplace_back("C.UTF-8");
+    return candidates;
+}
 
 struct CodePageTables {
     int number = 1252;
@@ -190,29 +237,37 @@ bool encode(const CodePageTables& tables, std::string_view utf8, std::string& ou
     return true;
 }
 
-std::optional<CodePageTables> tablesOf(int number) {
-    CodePageTables tables;
-    tables.number = number;
-    tables.iconvName = "CP" + std::to_string(number);
-    Converter toUtf8("UTF-8", tables.iconvName);
-    if (!toUtf8.ok() || !Converter(tables.iconvName, "UTF-8").ok()) return std::nullopt;
-    static const locale_t unicode = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+// The capitals of the code page's bytes by the case rule in use.
+void fillUpperCase(CodePageTables& tables) {
     for (int b = 0; b < 256; ++b) {
-        const char byte = static_cast<char>(b);
-        std::string_view in(&byte, 1);
-        std::string utf8;
-        tables.undefined[b] = !toUtf8.convert(in, utf8) || utf8.empty();
         tables.upper[b] = static_cast<unsigned char>(b);
+        if (tables.undefined[b]) continue;
+        const std::string utf8 = decode(tables, std::string(1, static_cast<char>(b)));
         std::size_t length = 0;
-        const std::optional<char32_t> cp = tables.undefined[b] ? std::nullopt : firstCharacter(utf8, length);
-        if (!cp || unicode == static_cast<locale_t>(nullptr)) continue;
-        const auto upper = static_cast<char32_t>(::towupper_l(static_cast<wint_t>(*cp), unicode));
+        const std::optional<char32_t> cp = firstCharacter(utf8, length);
+        if (!cp || length != utf8.size()) continue;
+        const char32_t upper = foldCase(*cp);
         std::string upperUtf8;
         std::string upperByte;
         appendUtf8(upperUtf8, upper);
         if (upper != *cp && encode(tables, upperUtf8, upperByte, true) && upperByte.size() == 1)
             tables.upper[b] = static_cast<unsigned char>(upperByte[0]);
     }
+}
+
+std::optional<CodePageTables> tablesOf(int number) {
+    CodePageTables tables;
+    tables.number = number;
+    tables.iconvName = "CP" + std::to_string(number);
+    Converter toUtf8("UTF-8", tables.iconvName);
+    if (!toUtf8.ok() || !Converter(tables.iconvName, "UTF-8").ok()) return std::nullopt;
+    for (int b = 0; b < 256; ++b) {
+        const char byte = static_cast<char>(b);
+        std::string_view in(&byte, 1);
+        std::string utf8;
+        tables.undefined[b] = !toUtf8.convert(in, utf8) || utf8.empty();
+    }
+    fillUpperCase(tables);
     return tables;
 }
 
@@ -248,9 +303,52 @@ bool setCodePage(int codePage) {
 
 int codePage() { return current().number; }
 
-void setCodePageOfProcessLocale() {
-    const char* locale = ::setlocale(LC_CTYPE, nullptr);
-    setCodePage(codePageOfLocale(locale ? locale : "C"));
+std::string usersLocaleName() {
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"})
+        if (const char* name = std::getenv(variable); name && *name) return name;
+    return "C";
+}
+
+void adoptUsersLocale() {
+    const std::string name = usersLocaleName();
+    setCaseLocale(name);
+    setCodePage(codePageOfLocale(name));
+}
+
+std::string setCaseLocale(std::string_view localeName) {
+    for (const std::string& candidate : caseLocaleCandidates(localeName)) {
+        const locale_t locale = newCaseLocale(candidate);
+        if (locale == static_cast<locale_t>(nullptr)) continue;
+        caseRule() = std::make_unique<CaseRule>(candidate, locale);
+        fillUpperCase(current());
+        return candidate;
+    }
+    return caseRule()->name;  // not even "C.UTF-8": the rules in use stay
+}
+
+std::string caseLocale() { return caseRule()->name; }
+
+char32_t foldCase(char32_t letter) {
+    const locale_t locale = caseRule()->locale;
+    if (locale == static_cast<locale_t>(nullptr)) return letter;
+    return static_cast<char32_t>(::towupper_l(static_cast<wint_t>(letter), locale));
+}
+
+bool sameTextIgnoringCase(std::string_view a, std::string_view b) {
+    const std::string first = decode(current(), a);
+    const std::string second = decode(current(), b);
+    std::string_view x = first;
+    std::string_view y = second;
+    while (!x.empty() && !y.empty()) {
+        std::size_t xLength = 1;
+        std::size_t yLength = 1;
+        const char32_t xLetter = firstCharacter(x, xLength).value_or(static_cast<unsigned char>(x[0]));
+        const char32_t yLetter = firstCharacter(y, yLength).value_or(static_cast<unsigned char>(y[0]));
+        if (foldCase(xLetter) != foldCase(yLetter)) return false;
+        x.remove_prefix(xLength);
+        y.remove_prefix(yLength);
+    }
+    return x.empty() && y.empty();
 }
 
 std::string utf8FromAnsi(std::string_view bytes) { return decode(current(), bytes); }

@@ -7,6 +7,9 @@
 // A byte that the code page leaves undefined (0x81, 0x8D, 0x8F, 0x90 and 0x9D in Windows-1252) is
 // no error: it reads as the C1 control of the same value (from 0xA0 on, as the private-use
 // character U+F700 + byte) and is written back as the same byte, so that such a file keeps it.
+//
+// Names are compared without regard to case by the case rules of the user's language, as the C
+// library gives them for the user's locale: under Turkish, i and İ are one letter, ı and I another.
 #include <string>
 #include <string_view>
 
@@ -19,13 +22,27 @@ namespace runtime {
 // language and for "C" and "POSIX".
 int codePageOfLocale(std::string_view localeName);
 
+// The name of the user's locale for letters, where the C library looks for it: LC_ALL, then LC_CTYPE,
+// then LANG, an empty variable counting as unset; "C" when none is set. It names the locale whether
+// or not that locale is installed.
+std::string usersLocaleName();
+
 // Makes `codePage` the code page of every text from now on; Windows-1252 until it is called.
 // Returns false, keeping the code page in use, when the system's iconv does not know it.
 bool setCodePage(int codePage);
 int codePage();
-// Sets the code page of the process's LC_CTYPE locale, which QApplication has taken from the
-// user's environment; a locale that is not installed leaves "C", and so Windows-1252.
-void setCodePageOfProcessLocale();
+// Takes the code page and the case rule of the user's locale (usersLocaleName). The code page goes
+// by the name alone, so that a locale that is not installed ("hu_HU.UTF-8" on a machine without
+// it) still gives the letters of its language, as Qt gives its decimal separator.
+void adoptUsersLocale();
+
+// Makes the case rules of the locale `localeName` those of every comparison without regard to
+// case; those of "C.UTF-8" (Unicode's capitals) until it is called. A locale that is not installed
+// gives the rules of "<language>_<TERRITORY>.UTF-8", else of "<language>_<LANGUAGE>.UTF-8"
+// ("tr_CY" those of "tr_TR.UTF-8"), else of "C.UTF-8"; so do "C" and "POSIX". Returns the name of
+// the locale whose rules it took. The process's own locale is neither read nor changed.
+std::string setCaseLocale(std::string_view localeName);
+std::string caseLocale();
 
 // Code-page bytes to UTF-8.
 std::string utf8FromAnsi(std::string_view bytes);
@@ -34,8 +51,13 @@ std::string ansiFromUtf8(std::string_view utf8);
 // True when every character of the UTF-8 text has a byte in the code page.
 bool ansiCanHold(std::string_view utf8);
 
-// The byte of the upper-case letter of the code page's byte `c`, or `c` when it has none: the
-// case-blind comparison of names.
+// The letter that stands for `letter` when case does not count: its capital by the case rule.
+char32_t foldCase(char32_t letter);
+// True when the code-page texts `a` and `b` hold the same letters, case not counting: "Total
+// Mortality" and "TOTAL MORTALİTY" under Turkish, not "total mortalıty".
+bool sameTextIgnoringCase(std::string_view a, std::string_view b);
+// The byte of the capital of the code page's byte `c` by the case rule, or `c` when the code page
+// has no byte for it.
 unsigned char ansiUpperCase(unsigned char c);
 
 // The whole content of a text file as the readers take it: code-page bytes. A file that begins

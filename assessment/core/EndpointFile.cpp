@@ -17,15 +17,6 @@ namespace {
 
 constexpr std::size_t kNameFieldLength = kEndpointNameLength + 1;  // the blank and the name
 
-// Letters of the user's code page compared without regard to case.
-unsigned char foldCase(unsigned char c) { return runtime::ansiUpperCase(c); }
-
-bool sameText(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return foldCase(static_cast<unsigned char>(x)) == foldCase(static_cast<unsigned char>(y));
-    });
-}
-
 std::string endpointLine(std::int32_t code, const std::string& name) {
     return std::to_string(code) + ' ' + name;
 }
@@ -35,7 +26,7 @@ std::optional<std::string> newEndpointName(const EndpointTables& tables, std::st
     std::string cut(name.substr(0, kEndpointNameLength));
     if (cut.empty()) return std::nullopt;
     for (const std::string& listed : tables.endpoint_names)
-        if (sameText(listed, cut)) return std::nullopt;
+        if (runtime::sameTextIgnoringCase(listed, cut)) return std::nullopt;
     return cut;
 }
 

@@ -6,6 +6,8 @@
 #include "assessment/core/AssessmentState.h"
 #include "assessment/tests/location_fixture.h"
 #include "platform/testing/PrintedPages.h"
+#include "runtime/CodePage.h"
+#include "runtime/testing/UsersLocale.h"
 
 using platform::testing::PrintedPages;
 
@@ -104,6 +106,24 @@ TEST_F(LocationScreen, AddGivesTheNextIdAtTheNextIndexAndSaveWritesEveryTown) {
                               recordLine({{kFieldTown, 4}, {kFieldPopulation, 90}}, {"", "", "", ""}));
     EXPECT_TRUE(f3->isHidden());
     EXPECT_TRUE(f4->isVisible());
+}
+
+// Under Turkish, "İ" is the capital of "i" and "I" that of "ı": the case of the user's language.
+TEST_F(LocationScreen, AddComparesByTheCaseOfTheUsersLanguage) {
+    const runtime::testing::UsersLocale turkish("tr_TR.UTF-8");
+    ASSERT_EQ(runtime::codePage(), 1254);
+    Program& p = startWith(recordLine(keyed(0, 0, 2001)), "0 1|1|Sivas\r\n");
+    f3->showForm();
+    b3("Button2")->click();  // New
+    typeInto(box3("agglom"), QString::fromUtf8("S\u0130VAS"));
+    b3("Button3")->click();  // Add: already listed
+    EXPECT_EQ(box3("agglom")->count(), 1);
+    EXPECT_EQ(p.aq.max_town_id, 0);
+    typeInto(box3("agglom"), QString::fromUtf8("s\u0131vas"));
+    b3("Button3")->click();  // Add: another town
+    ASSERT_EQ(box3("agglom")->count(), 2);
+    EXPECT_EQ(box3("agglom")->itemText(1), QString::fromUtf8("s\u0131vas"));
+    EXPECT_EQ(p.aq.town_names[1].str(), "s\xFDvas");
 }
 
 TEST_F(LocationScreen, AddRefusesOnlyAnEmptyNameAndKeepsANameOfBlanks) {

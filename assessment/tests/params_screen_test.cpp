@@ -7,6 +7,8 @@
 #include "assessment/tests/params_fixture.h"
 #include "platform/testing/DialogScript.h"
 #include "platform/testing/PrintedPages.h"
+#include "runtime/CodePage.h"
+#include "runtime/testing/UsersLocale.h"
 #include "ui_TForm1.h"
 
 #include <filesystem>
@@ -59,6 +61,24 @@ TEST_F(ParamsScreen, AddIsRefusedWhileTheEndpointFileCouldNotBeReadToItsEnd) {
     EXPECT_EQ(lastBoxText(),
               QStringLiteral("\"endp.tab\" could not be read at line 4 (Invalid numeric input). It is not changed."));
     EXPECT_EQ(readFile(workDir + "endp.tab"), endpoints);
+}
+
+// Under Turkish, "İ" is the capital of "i" and "I" that of "ı": the case of the user's language.
+TEST_F(ParamsScreen, AddComparesByTheCaseOfTheUsersLanguage) {
+    const runtime::testing::UsersLocale turkish("tr_TR.UTF-8");
+    ASSERT_EQ(runtime::codePage(), 1254);
+    openWithShippedParams();
+    const std::string endpoints = readFile(workDir + "endp.tab");
+    ASSERT_EQ(u().endpoint->count(), 18);
+    typeInto(u().endpoint, QString::fromUtf8("TOTAL MORTAL\u0130TY"));
+    pressButton(u().Button2);  // "Add": already listed
+    EXPECT_EQ(u().endpoint->count(), 18);
+    EXPECT_EQ(readFile(workDir + "endp.tab"), endpoints);
+    typeInto(u().endpoint, QString::fromUtf8("total mortal\u0131ty"));
+    pressButton(u().Button2);  // "Add": another word
+    ASSERT_EQ(u().endpoint->count(), 19);
+    EXPECT_EQ(u().endpoint->itemText(18), QString::fromUtf8("total mortal\u0131ty"));
+    EXPECT_EQ(readFile(workDir + "endp.tab"), endpoints + "18 total mortal\xFDty\r\n");
 }
 
 TEST_F(ParamsScreen, RangeChecksShowTheirMessageAndPutTheFocusBack) {

@@ -17,6 +17,7 @@
 #include "runtime/CodePage.h"
 #include "runtime/Files.h"
 #include "runtime/testing/ReadOnlyFolder.h"
+#include "runtime/testing/UsersLocale.h"
 #include "platform/testing/DialogScript.h"
 #include "platform/testing/GuiTest.h"
 #include "platform/testing/PrintedPages.h"
@@ -243,7 +244,7 @@ TEST_F(SupplierScreen, UnderTheUsersLocaleItsLettersAreStoredInItsCodePageAndCom
         SCOPED_TRACE(c.locale);
         ASSERT_NE(std::setlocale(LC_ALL, c.locale), nullptr) << "the locale is not installed";
         ASSERT_STREQ(std::setlocale(LC_CTYPE, nullptr), c.locale);
-        runtime::setCodePageOfProcessLocale();
+        const runtime::testing::UsersLocale usersLocale(c.locale);
         ASSERT_EQ(runtime::codePage(), c.codePage);
         ASSERT_TRUE(activateForm(f2));
         typeInto(u2().city, QString());

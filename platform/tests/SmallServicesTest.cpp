@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLineEdit>
 #include <QTextBrowser>
 #include <qpa/qplatformwindow.h>
 
@@ -22,11 +23,13 @@
 #include "platform/Help.h"
 #include "platform/HelpViewer.h"
 #include "platform/OsVersion.h"
+#include "platform/TextFieldRule.h"
 #include "platform/testing/GuiTest.h"
 #include "platform/testing/DialogScript.h"
 #include "RealBoxes.h"
 #include "runtime/CodePage.h"
 #include "runtime/testing/ScratchFolder.h"
+#include "runtime/testing/UsersLocale.h"
 
 using namespace platform;
 using platform::testing::DialogScript;
@@ -114,20 +117,38 @@ TEST(Application, WindowTitlesAreTheCaptionsAloneAndBoxesAreTitledZelk) {
     EXPECT_EQ(WindowSystemTitle::formatWindowTitle(boxTitle, separator), "Zelk");
 }
 
-// The program's start takes the code page from the locale that QApplication set from the user's
-// environment, here as under LC_ALL=pl_PL.UTF-8.
-TEST(Application, TheCodePageIsThatOfTheUsersLocale) {
-    const std::string localeBefore = std::setlocale(LC_ALL, nullptr);
+// The program's start takes the code page from the name of the user's locale, here as under
+// LC_ALL=pl_PL.UTF-8, then LANG=hu_HU.UTF-8 on a machine without the Hungarian locale.
+TEST(Application, TheCodePageIsThatOfTheUsersLocaleInstalledOrNot) {
     const CodePageBack codePageBack;
     const QString lodz = QString::fromUtf8("\u0141\u00f3d\u017a");
-    ASSERT_NE(std::setlocale(LC_ALL, "pl_PL.UTF-8"), nullptr) << "the Polish locale is not installed";
-    ASSERT_STREQ(std::setlocale(LC_CTYPE, nullptr), "pl_PL.UTF-8");
-    setUpApplication(QStringLiteral("Zelk"));
-    EXPECT_EQ(toAnsi(lodz), "\xA3\xF3\x64\x9F");  // Windows-1250
-    std::setlocale(LC_ALL, "C");
-    setUpApplication(QStringLiteral("Zelk"));
-    EXPECT_EQ(toAnsi(lodz), "?\xF3\x64?");  // Windows-1252
-    std::setlocale(LC_ALL, localeBefore.c_str());
+    const auto startUp = [] {
+        runtime::setCodePage(1253);  // not the user's: the start must find it
+        setUpApplication(QStringLiteral("Zelk"));
+    };
+    {
+        const runtime::testing::UsersLocale polish("pl_PL.UTF-8");
+        startUp();
+        EXPECT_EQ(toAnsi(lodz), "\xA3\xF3\x64\x9F");  // Windows-1250
+    }
+    {
+        const runtime::testing::UsersLocale none(nullptr, nullptr, nullptr);
+        startUp();
+        EXPECT_EQ(toAnsi(lodz), "?\xF3\x64?");  // Windows-1252
+    }
+    const runtime::testing::UsersLocale hungarian(nullptr, nullptr, "hu_HU.UTF-8");
+    const std::string ctypeBefore = std::setlocale(LC_CTYPE, nullptr);
+    EXPECT_EQ(std::setlocale(LC_CTYPE, ""), nullptr) << "hu_HU.UTF-8 is installed: the fallback is not seen";
+    std::setlocale(LC_CTYPE, ctypeBefore.c_str());
+    startUp();
+    EXPECT_EQ(runtime::codePage(), 1250);
+    QLineEdit edit;
+    setTextFieldRule(&edit, {});
+    edit.show();
+    const int refusedBefore = refusedKeyCount();
+    platform::testing::typeKeys(&edit, QString::fromUtf8("F\u0151z\u0171"));  // "Főzű"
+    EXPECT_EQ(edit.text(), QString::fromUtf8("F\u0151z\u0171"));
+    EXPECT_EQ(refusedKeyCount(), refusedBefore);
 }
 
 TEST(Application, AWritePastTheFileSizeLimitFailsInsteadOfEndingTheProgram) {

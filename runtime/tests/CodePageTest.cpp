@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <optional>
 
 #include "runtime/CodePage.h"
 #include "runtime/ShortText.h"
 #include "runtime/TextFile.h"
 #include "runtime/testing/ScratchFolder.h"
+#include "runtime/testing/UsersLocale.h"
 
 using namespace runtime;
+using runtime::testing::UsersLocale;
 
 namespace {
 const std::string kLodzUtf8 = "\xC5\x81\xC3\xB3\x64\xC5\xBA";  // "Łódź"
@@ -38,23 +41,87 @@ TEST(CodePage, TheLanguageOfTheLocaleChoosesIt) {
         {"pl_PL.UTF-8", 1250}, {"sr_RS@latin", 1250}, {"sr_RS.UTF-8", 1251}, {"uk_UA.UTF-8", 1251},
         {"el_GR.UTF-8", 1253}, {"az_AZ.UTF-8", 1254}, {"he_IL.UTF-8", 1255}, {"fa_IR.UTF-8", 1256},
         {"lv_LV.UTF-8", 1257}, {"vi_VN", 1258},       {"th_TH.UTF-8", 874},  {"de_DE.UTF-8", 1252},
-        {"C", 1252},           {"C.UTF-8", 1252},     {"POSIX", 1252},       {"", 1252}};
+        {"C", 1252},           {"C.UTF-8", 1252},     {"POSIX", 1252},       {"", 1252},
+        {"tr_TR.UTF-8", 1254}};
     for (const auto& [locale, expected] : cases) EXPECT_EQ(codePageOfLocale(locale), expected) << locale;
 }
 
-// The process runs under a Polish locale, as a user's program does once the locale is set.
+// The user's locale names its code page in the C library's order, whether or not it is installed.
+TEST(CodePage, TheUsersLocaleIsLcAllThenLcCtypeThenLangAndAnEmptyOneIsUnset) {
+    {
+        const UsersLocale locale("cs_CZ.UTF-8", "el_GR.UTF-8", "ru_RU.UTF-8");
+        EXPECT_EQ(usersLocaleName(), "cs_CZ.UTF-8");
+        EXPECT_EQ(codePage(), 1250);
+    }
+    {
+        const UsersLocale locale("", "el_GR.UTF-8", "ru_RU.UTF-8");
+        EXPECT_EQ(usersLocaleName(), "el_GR.UTF-8");
+        EXPECT_EQ(codePage(), 1253);
+    }
+    {
+        const UsersLocale locale(nullptr, "", "ru_RU.UTF-8");
+        EXPECT_EQ(usersLocaleName(), "ru_RU.UTF-8");
+        EXPECT_EQ(codePage(), 1251);
+    }
+    const UsersLocale none(nullptr, nullptr, "");
+    EXPECT_EQ(usersLocaleName(), "C");
+    EXPECT_EQ(codePage(), 1252);
+}
+
+TEST(CodePage, AHungarianLocaleThatIsNotInstalledStillGivesHungarianLetters) {
+    // The install script leaves hu_HU out, so that the C library falls back to "C" here.
+    const locale_t hu = ::newlocale(LC_CTYPE_MASK, "hu_HU.UTF-8", static_cast<locale_t>(nullptr));
+    const bool installed = hu != static_cast<locale_t>(nullptr);
+    EXPECT_FALSE(installed) << "hu_HU.UTF-8 is installed: the fallback is not seen";
+    if (installed) ::freelocale(hu);
+    const UsersLocale hungarian(nullptr, nullptr, "hu_HU.UTF-8");
+    EXPECT_EQ(codePage(), 1250);
+    EXPECT_EQ(ansiFromUtf8("\xC5\x91\xC5\xB1"), "\xF5\xFB");  // "őű"
+    EXPECT_EQ(ansiUpperCase(0xF5), 0xD5);                     // ő Ő
+    EXPECT_EQ(caseLocale(), installed ? "hu_HU.UTF-8" : "C.UTF-8");
+}
+
+// Case by the rules of the user's language: in Turkish, i and İ are one letter, ı and I another.
+TEST(CodePage, CaseFollowsTheUsersLanguageAndFallsBackToItsMainCountryOrUnicode) {
+    const std::string total = "Total Mortality";
+    const std::string dottedCapital = "TOTAL MORTAL\xDDTY";  // İ in 1254
+    const std::string dotless = "total mortal\xFDty";        // ı in 1254
+    const UsersLocale turkish("tr_TR.UTF-8");
+    ASSERT_EQ(caseLocale(), "tr_TR.UTF-8") << "the Turkish locale is not installed";
+    ASSERT_EQ(codePage(), 1254);
+    EXPECT_TRUE(sameTextIgnoringCase(total, dottedCapital));
+    EXPECT_FALSE(sameTextIgnoringCase(total, dotless));
+    EXPECT_FALSE(sameTextIgnoringCase(total, "TOTAL MORTALITY"));
+    EXPECT_TRUE(sameTextIgnoringCase(dotless, "TOTAL MORTALITY"));
+    EXPECT_FALSE(sameTextIgnoringCase(total, "Total Mortalit"));
+    EXPECT_EQ(ansiUpperCase('i'), 0xDD);
+    EXPECT_EQ(ansiUpperCase(0xFD), 'I');
+
+    // glibc under de_DE.UTF-8: ı has the capital I, so it is i; İ is a capital of its own, not I.
+    ASSERT_EQ(setCaseLocale("de_DE.UTF-8"), "de_DE.UTF-8");
+    EXPECT_FALSE(sameTextIgnoringCase(total, dottedCapital));
+    EXPECT_TRUE(sameTextIgnoringCase(total, dotless));
+    EXPECT_TRUE(sameTextIgnoringCase(total, "TOTAL MORTALITY"));
+    EXPECT_EQ(ansiUpperCase('i'), 'I');
+
+    // A locale that is not installed takes the rules of its language's main country, else Unicode's.
+    EXPECT_EQ(setCaseLocale("tr_DE"), "tr_TR.UTF-8");
+    EXPECT_TRUE(sameTextIgnoringCase(total, dottedCapital));
+    EXPECT_EQ(setCaseLocale("POSIX"), "C.UTF-8");
+    EXPECT_EQ(ansiUpperCase('i'), 'I');
+}
+
+// The user runs under a Polish locale.
 class PolishLocale : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_NE(std::setlocale(LC_ALL, "pl_PL.UTF-8"), nullptr) << "the Polish locale is not installed";
-        ASSERT_EQ(std::string(std::setlocale(LC_CTYPE, nullptr)), "pl_PL.UTF-8");
-        setCodePageOfProcessLocale();
+        locale_.emplace("pl_PL.UTF-8");
         ASSERT_EQ(codePage(), 1250);
     }
-    void TearDown() override {
-        std::setlocale(LC_ALL, "C");
-        setCodePageOfProcessLocale();
-    }
+    void TearDown() override { locale_.reset(); }
+
+private:
+    std::optional<UsersLocale> locale_;
 };
 
 TEST_F(PolishLocale, PolishLettersHaveTheirBytesAndUndefinedBytesComeBack) {
