@@ -147,10 +147,12 @@ TEST_F(ExchangeFile, LoadWithATargetThatCannotBeWrittenIsRefusedAndChangesNothin
     // The supplier file, fourth of the five, is a folder: the first three are not replaced either.
     fs::remove(workDir + "data_sup.tab");
     fs::create_directory(workDir + "data_sup.tab");
-    load(kdf(), {Button::Ok});
-    EXPECT_EQ(
-        platform::testing::lastBoxText(),
-        refusal("data_sup.tab", ("File access denied. " + workDir + "data_sup.tab is not a regular file.").c_str()));
+    // The refusal; then the reload: "Exists: " for the location file, and its own error on that folder.
+    load(kdf(), {Button::Ok, Button::Ok, Button::Ok});
+    const std::string notRegular = "File access denied. " + workDir + "data_sup.tab is not a regular file.";
+    ASSERT_EQ(DialogScript::boxes().size(), 4u);
+    EXPECT_EQ(DialogScript::boxes()[1].text, refusal("data_sup.tab", notRegular.c_str()));
+    EXPECT_EQ(DialogScript::boxes()[3].text, QString::fromStdString(notRegular));
     EXPECT_TRUE(unchanged());
 
     // A write-protected supplier file, for a user without root's powers.
@@ -162,8 +164,9 @@ TEST_F(ExchangeFile, LoadWithATargetThatCannotBeWrittenIsRefusedAndChangesNothin
     fs::permissions(workDir, static_cast<fs::perms>(0777));
     DialogScript::clearShown();
     const auto run = runtime::testing::runUnprivileged(workDir, [&] {
-        load(kdf(), {Button::Ok});
-        return platform::testing::lastBoxText() == refusal("data_sup.tab", "File access denied.") && unchanged();
+        load(kdf(), {Button::Ok, Button::Ok});  // the refusal; "Exists: " of the reload
+        return DialogScript::boxes().size() == 3 &&
+               DialogScript::boxes()[1].text == refusal("data_sup.tab", "File access denied.") && unchanged();
     });
     if (run == runtime::testing::ReadOnlyRun::CannotRun) GTEST_SKIP() << "no unprivileged user to run as";
     EXPECT_EQ(run, runtime::testing::ReadOnlyRun::Succeeded);
