@@ -336,9 +336,9 @@ int createInPlaceCopy(const files::Target& t, const char* suffix, std::string& p
 // Writes `bytes` to the new file `fd`, named `path`, and flushes it; false (the file removed) on failure.
 bool keepBytes(int fd, const std::string& path, const std::string& bytes) {
     try {
-        ::close(writeWhole(opened(::fcntl(fd, F_DUPFD_CLOEXEC, 0), path),
-                           [&bytes](TextWriter& out) { out.write(bytes); })
-                    .fd);
+        ::close(writeWhole(opened(::fcntl(fd, F_DUPFD_CLOEXEC, 0), path), [&bytes](TextWriter& out) {
+                    out.write(bytes);
+                }).fd);
         return true;
     } catch (const InOutError&) {
         return false;
@@ -383,7 +383,8 @@ void StagedFiles::stage(const std::string& target, Write write) {
         std::string old;
         const int freshFd = createInPlaceCopy(t, files::kLoadNewSuffix, fresh);
         if (freshFd >= 0) staged->held.push_back(freshFd);
-        if (freshFd >= 0 && ::close(writeWhole(opened(::fcntl(freshFd, F_DUPFD_CLOEXEC, 0), fresh), staged->write).fd) == 0)
+        if (freshFd >= 0 &&
+            ::close(writeWhole(opened(::fcntl(freshFd, F_DUPFD_CLOEXEC, 0), fresh), staged->write).fd) == 0)
             e.fresh = fresh;
         const int oldFd = e.fresh.empty() ? -1 : createInPlaceCopy(t, files::kLoadOldSuffix, old);
         if (oldFd >= 0) staged->held.push_back(oldFd);
@@ -415,9 +416,8 @@ void StagedFiles::commit() {
         if (!staged->entry.inPlace) order.push_back(staged.get());
     for (const auto& staged : staged_)
         if (staged->entry.inPlace) order.push_back(staged.get());
-    const bool journal = !journalFolder_.empty() && std::all_of(order.begin(), order.end(), [](Staged* staged) {
-        return staged->kept;
-    });
+    const bool journal =
+        !journalFolder_.empty() && std::all_of(order.begin(), order.end(), [](Staged* staged) { return staged->kept; });
     if (!journal) return commitWithoutJournal(order);
     std::vector<files::LoadEntry> entries;
     for (Staged* staged : order) {

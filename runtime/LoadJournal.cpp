@@ -233,10 +233,13 @@ int writeJournal(const std::string& folder, const std::vector<LoadEntry>& entrie
     if (fd < 0) throwErrno(errno);
     try {
         step("load journal");
-        if (!writeAll(fd, journalText(folder.empty() ? folder : withTrailingSlash(folder), entries)) || ::fsync(fd) != 0) throwErrno(errno);
+        if (!writeAll(fd, journalText(folder.empty() ? folder : withTrailingSlash(folder), entries)) ||
+            ::fsync(fd) != 0)
+            throwErrno(errno);
         if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, journal.c_str(), RENAME_NOREPLACE) != 0) {
             if (errno == EEXIST)
-                throw InOutError(kAccessDenied, ioMessage(kAccessDenied) + ". Another load into this folder is not finished");
+                throw InOutError(kAccessDenied,
+                                 ioMessage(kAccessDenied) + ". Another load into this folder is not finished");
             if ((errno != EINVAL && errno != ENOSYS) || ::rename(temp.c_str(), journal.c_str()) != 0) throwErrno(errno);
         }
     } catch (...) {

@@ -78,11 +78,12 @@ std::string finishInterruptedExchangeLoad(const AssessmentState& state) {
     const runtime::InterruptedLoad load = runtime::finishInterruptedLoad(state.work_dir, others);
     const std::string cut = "A load of a data set into the working directory " + state.work_dir + " was cut short. ";
     switch (load.end) {
-    case runtime::LoadEnd::None: return "";
-    case runtime::LoadEnd::Completed: return cut + "It has now been completed: the working files hold the loaded data.";
-    case runtime::LoadEnd::Undone:
-        return cut + "It has now been undone: the working files are as they were before it.";
-    case runtime::LoadEnd::Unfinished: break;
+        case runtime::LoadEnd::None: return "";
+        case runtime::LoadEnd::Completed:
+            return cut + "It has now been completed: the working files hold the loaded data.";
+        case runtime::LoadEnd::Undone:
+            return cut + "It has now been undone: the working files are as they were before it.";
+        case runtime::LoadEnd::Unfinished: break;
     }
     return cut + "It could be neither completed nor undone (" + load.failure +
            "), so the working files may be of two data sets. " + load.journal + " lists them.";

@@ -279,8 +279,9 @@ TEST_F(ExchangeFile, ALoadCutShortIsCompletedAtStartAndTheUserIsToldOnce) {
     writeWorkingFiles(record(2));
     writeFile(workDir + "town.tab.Ab12Cd.load-new", "0 1|2|Loaded\r\n");
     writeFile(workDir + "town.tab.Ef34Gh.load-old", "");
-    writeFile(workDir + "Zelk-load.journal", "Zelk load journal\n1\nrename\n8 town.tab\n24 town.tab.Ab12Cd.load-new\n"
-                                             "24 town.tab.Ef34Gh.load-old\nend\n");
+    writeFile(workDir + "Zelk-load.journal",
+              "Zelk load journal\n1\nrename\n8 town.tab\n24 town.tab.Ab12Cd.load-new\n"
+              "24 town.tab.Ef34Gh.load-old\nend\n");
     writeFile(workDir + "endp.tab.Zz99Yy.load-new", "left by a load cut short before its journal\r\n");
     DialogScript::answer(Button::Ok);
     tolerateLifeTableNote();

@@ -324,8 +324,9 @@ namespace {
 // A working directory whose five files hold "old", with the sections of a load of "new" ones.
 struct LoadSetUp : WorkingDirectory {
     const std::array<const char*, 5> names{"town.tab", "endp.tab", "params.tab", "data_sup.tab", "data_rec.dat"};
-    const std::array<SectionLines, kExchangeSectionCount> sections{
-        SectionLines{"new t"}, SectionLines{"new e"}, SectionLines{"new p"}, SectionLines{"new s"}, SectionLines{"new d"}};
+    const std::array<SectionLines, kExchangeSectionCount> sections{SectionLines{"new t"}, SectionLines{"new e"},
+                                                                   SectionLines{"new p"}, SectionLines{"new s"},
+                                                                   SectionLines{"new d"}};
     LoadSetUp() {
         for (const char* name : names) folder.write(name, std::string("old ") + name + "\r\n");
     }
