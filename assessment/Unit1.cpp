@@ -97,6 +97,9 @@ void TForm1::FormCreate() {
     for (int i = 0; i < assessment::kPollutantCount; ++i) aq.pollutant_names[static_cast<std::size_t>(i)] = assessment::kPollutantNames[static_cast<std::size_t>(i)];
     aq.record_count = 0;
 
+    // A load of an exchange file that was cut short is finished before anything reads the working files.
+    finishInterruptedLoad();
+
     // An input/output error ends the handler at its step; the default error box shows it and
     // start-up goes on with the remaining screens.
     platform::runGuarded([&aq] {
@@ -193,7 +196,10 @@ bool TForm1::closeAssessmentScreens() {
 void TForm1::NewDirectory1Click() {
     if (!closeAssessmentScreens()) return;
     const std::optional<QString> chosen = platform::selectDirectory(QStringLiteral("New directory"), QString());
-    if (chosen) aq().work_dir = platform::toFileName(*chosen);
+    if (chosen) {
+        aq().work_dir = platform::toFileName(*chosen);
+        finishInterruptedLoad();
+    }
     init_all();
 }
 
@@ -324,8 +330,20 @@ void TForm1::Importdata1Click() {
     platform::FileDialogOptions options = exchangeFileDialog(QStringLiteral("KDF data (*.kdf)"));
     options.mustExist = true;
     const std::optional<QString> chosen = platform::openFileDialog(options);
-    if (chosen) loadExchangeFile(platform::toFileName(*chosen));
+    if (chosen) {
+        // A failed load is shown first; the reload then shows what the working files hold.
+        try {
+            loadExchangeFile(platform::toFileName(*chosen));
+        } catch (const runtime::Error& error) {
+            platform::showException(error);
+        }
+    }
     init_all();
+}
+
+void TForm1::finishInterruptedLoad() {
+    const std::string message = assessment::finishInterruptedExchangeLoad(aq());
+    if (!message.empty()) platform::showMessage(platform::fromFileName(message));
 }
 
 void TForm1::loadExchangeFile(const std::string& path) {

@@ -60,6 +60,7 @@ private:
     void reloadDataFile();
     void reloadLocations();
     void loadExchangeFile(const std::string& path);
+    void finishInterruptedLoad();
     void showHelp(const char* file, const char* topic);
     assessment::AssessmentState& aq();
 

@@ -1,5 +1,6 @@
 #include "runtime/Files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "runtime/FileLock.h"
 #include "runtime/FileSteps.h"
 #include "runtime/InPlaceWrite.h"
+#include "runtime/LoadJournal.h"
 #include "runtime/TextFile.h"
 
 namespace runtime {
@@ -305,44 +307,156 @@ void rewriteFile(const std::string& target, const Write& write) {
 
 struct StagedFiles::Staged {
     Staged(const std::string& target, Write w) : s(target), write(std::move(w)) {}
+    ~Staged() {
+        if (written) discard(*written);
+        for (const int fd : held) ::close(fd);
+    }
     Locked s;
     Write write;
-    std::optional<Written> written;  // the new contents beside the target; empty: in place
+    std::optional<Written> written;  // the new contents beside a target to be renamed over
+    files::LoadEntry entry;          // the names the load's journal lists
+    std::vector<int> held;           // the load's own files, locked while it runs
+    std::string previous;            // the old bytes of a target written in place
+    bool kept = false;               // its new and old contents lie whole on disk
+    bool done = false;               // replaced
 };
 
-StagedFiles::StagedFiles() = default;
+namespace {
+
+// A file of the load beside an in-place target: of the target's group where the process may
+// give it that, and never more open than the target; its descriptor, or -1 with errno.
+int createInPlaceCopy(const files::Target& t, const char* suffix, std::string& path) {
+    const int fd = files::createLoadFile(t.path, suffix, 0600, path);
+    if (fd < 0) return fd;
+    const bool group = ::fchown(fd, static_cast<uid_t>(-1), t.status.st_gid) == 0;
+    ::fchmod(fd, 0600 | (group ? (t.status.st_mode & 0060) : 0));
+    return fd;
+}
+
+// Writes `bytes` to the new file `fd`, named `path`, and flushes it; false (the file removed) on failure.
+bool keepBytes(int fd, const std::string& path, const std::string& bytes) {
+    try {
+        ::close(writeWhole(opened(::fcntl(fd, F_DUPFD_CLOEXEC, 0), path), [&bytes](TextWriter& out) {
+                    out.write(bytes);
+                }).fd);
+        return true;
+    } catch (const InOutError&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+StagedFiles::StagedFiles(std::string journalFolder) : journalFolder_(std::move(journalFolder)) {}
 
 StagedFiles::~StagedFiles() {
-    for (const auto& staged : staged_)
-        if (staged->written) discard(*staged->written);
+    for (const auto& staged : staged_) {
+        const files::LoadEntry& e = staged->entry;
+        if (!e.fresh.empty() && !staged->written) ::unlink(e.fresh.c_str());
+        if (!e.old.empty()) ::unlink(e.old.c_str());
+    }
 }
 
 void StagedFiles::stage(const std::string& target, Write write) {
     auto staged = std::make_unique<Staged>(target, std::move(write));
     const files::Target& t = staged->s.t;
+    files::LoadEntry& e = staged->entry;
     files::refuseUnfit(t);
+    e.target = t.path;
     if (files::chooseWay(t) == files::Way::Temporary) {
         step("create");
-        std::string temp;
-        const int fd = files::createUnique(t.path, ".tmp", creationMode(t), temp);
+        const int fd = files::createLoadFile(t.path, files::kLoadNewSuffix, creationMode(t), e.fresh);
         if (fd < 0 && !folderRefused(errno, t)) throwErrno(errno);
-        if (fd >= 0) staged->written = writeTemporary(fd, temp, staged->s, staged->write);
+        if (fd >= 0) staged->written = writeTemporary(fd, e.fresh, staged->s, staged->write);
+        if (!staged->written) e.fresh.clear();
         if (!staged->written && !files::mayReadAndWrite(t)) throw InOutError(kAccessDenied);
+    }
+    e.inPlace = !staged->written;
+    step("load keep");
+    // The old bytes are read where a copy of them is made: a target renamed over may be one that
+    // may be written but not read.
+    const bool linked = t.exists && !e.inPlace && files::linkOldCopy(t.path, e.old);
+    if (t.exists && !linked && !files::readAll(staged->s.fd, staged->previous)) throwErrno(errno);
+    if (e.inPlace) {
+        // The new contents beside the target too, so that a load cut short can be completed.
+        std::string fresh;
+        std::string old;
+        const int freshFd = createInPlaceCopy(t, files::kLoadNewSuffix, fresh);
+        if (freshFd >= 0) staged->held.push_back(freshFd);
+        if (freshFd >= 0 &&
+            ::close(writeWhole(opened(::fcntl(freshFd, F_DUPFD_CLOEXEC, 0), fresh), staged->write).fd) == 0)
+            e.fresh = fresh;
+        const int oldFd = e.fresh.empty() ? -1 : createInPlaceCopy(t, files::kLoadOldSuffix, old);
+        if (oldFd >= 0) staged->held.push_back(oldFd);
+        if (oldFd >= 0 && keepBytes(oldFd, old, staged->previous)) e.old = old;
+        staged->kept = !e.fresh.empty() && !e.old.empty();
+    } else if (!t.exists || linked) {
+        staged->kept = true;
+    } else {
+        // Without links: a copy with everything the target has, as its new file got.
+        std::string old;
+        const int fd = files::createLoadFile(t.path, files::kLoadOldSuffix, creationMode(t), old);
+        const std::string& previous = staged->previous;
+        const std::optional<Written> copy =
+            fd < 0 ? std::nullopt
+                   : writeTemporary(fd, old, staged->s, [&previous](TextWriter& out) { out.write(previous); });
+        if (copy) {
+            ::close(copy->fd);
+            e.old = old;
+            staged->kept = true;
+        }
     }
     staged_.push_back(std::move(staged));
 }
 
 void StagedFiles::commit() {
-    std::vector<Staged*> inPlace;
-    for (const auto& staged : staged_) {
-        if (!staged->written) {
-            inPlace.push_back(staged.get());
-            continue;
-        }
-        const Written w = *std::exchange(staged->written, std::nullopt);
-        if (!putInPlace(w, staged->s.t)) inPlace.push_back(staged.get());
+    // Files renamed over their targets first, then those written in place.
+    std::vector<Staged*> order;
+    for (const auto& staged : staged_)
+        if (!staged->entry.inPlace) order.push_back(staged.get());
+    for (const auto& staged : staged_)
+        if (staged->entry.inPlace) order.push_back(staged.get());
+    const bool journal =
+        !journalFolder_.empty() && std::all_of(order.begin(), order.end(), [](Staged* staged) { return staged->kept; });
+    if (!journal) return commitWithoutJournal(order);
+    std::vector<files::LoadEntry> entries;
+    for (Staged* staged : order) {
+        if (staged->written) ::close(std::exchange(staged->written, std::nullopt)->fd);
+        entries.push_back(staged->entry);
     }
-    for (Staged* staged : inPlace) files::writeInPlace(staged->s.t, staged->s.fd, staged->write);
+    for (Staged* staged : order) staged->entry = {};  // the load ends them from here on
+    files::runLoad(journalFolder_, entries);
+}
+
+// Where the journal's folder or a target's folder takes no new file: one after another, and a
+// failure puts back what was replaced, from the old copy or the old bytes in memory.
+void StagedFiles::commitWithoutJournal(const std::vector<Staged*>& order) {
+    try {
+        for (Staged* staged : order) {
+            if (staged->written) {
+                const Written w = *std::exchange(staged->written, std::nullopt);
+                staged->entry.fresh.clear();
+                if (!putInPlace(w, staged->s.t)) staged->entry.inPlace = true;
+            }
+            if (staged->entry.inPlace) files::writeInPlace(staged->s.t, staged->s.fd, staged->write);
+            staged->done = true;
+        }
+    } catch (const InOutError& error) {
+        for (Staged* staged : order) {
+            if (!staged->done) continue;
+            const files::LoadEntry& e = staged->entry;
+            step("load undo");
+            if (e.inPlace) {
+                files::writeBytesInPlace(e.target, staged->previous);
+            } else if (!e.old.empty()) {
+                if (::rename(e.old.c_str(), e.target.c_str()) != 0) throwErrno(errno);
+            } else if (!staged->s.t.exists) {
+                ::unlink(e.target.c_str());
+            }
+        }
+        throw InOutError(error.code(), std::string(error.what()) +
+                                           " The load was undone: the working files are as they were before it.");
+    }
 }
 
 }  // namespace runtime

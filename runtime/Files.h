@@ -108,16 +108,19 @@ void refuseReplace(const std::string& target);
 // previous bytes are in the target or in the recovery file.
 void rewriteFile(const std::string& target, const std::function<void(TextWriter&)>& write);
 
-// Replaces several files together, in two steps, so that a failure in the first changes none of
-// them. stage() locks a target and writes its new contents completely beside it, as the temporary
-// path does, and flushes them; a target that must be written in place (see the way above), or
-// whose folder takes no new file, keeps `write` (and the contents it holds) for later. commit()
-// puts the new files in place one after another, in the order staged, and then writes those kept
-// for later in place. The locks are held until the object goes; new files not put in place are
-// removed then. stage() throws the refusals and errors of rewriteFile.
+// Replaces several files together, all or nothing. stage() locks a target and writes its new
+// contents completely beside it, as the temporary path does, and flushes them; a target that must
+// be written in place (see the way above) keeps `write` for later, and gets its new contents and a
+// copy of its old ones beside it where its folder takes them. Every target's old contents are kept
+// beside it (a second link of the old file, or a copy). commit() then, where every target's new and
+// old contents lie on disk and `journalFolder` is given, runs the load through its journal
+// (runtime/LoadJournal.h): a failure or a kill at any moment leaves all targets old or all new. Else
+// it puts the new files in place one after another and then writes those kept for later in place,
+// and a failure puts back what was replaced. The locks are held until the object goes; the files
+// that the load made are removed then. stage() throws the refusals and errors of rewriteFile.
 class StagedFiles {
 public:
-    StagedFiles();
+    explicit StagedFiles(std::string journalFolder = {});
     ~StagedFiles();
     StagedFiles(const StagedFiles&) = delete;
     StagedFiles& operator=(const StagedFiles&) = delete;
@@ -126,6 +129,8 @@ public:
 
 private:
     struct Staged;
+    void commitWithoutJournal(const std::vector<Staged*>& order);
+    std::string journalFolder_;
     std::vector<std::unique_ptr<Staged>> staged_;
 };
 

@@ -10,6 +10,7 @@
 #include "runtime/Errors.h"
 #include "runtime/FileLock.h"
 #include "runtime/Files.h"
+#include "runtime/LoadJournal.h"
 #include "runtime/TextFile.h"
 
 namespace assessment {
@@ -57,7 +58,8 @@ runtime::InOutError targetRefused(const std::string& target, const runtime::InOu
 
 void loadExchangeSections(const ExchangePaths& targets,
                           const std::array<SectionLines, kExchangeSectionCount>& sections) {
-    runtime::StagedFiles staged;
+    // The journal of the load lies in the working directory, the folder of the location file.
+    runtime::StagedFiles staged(targets[0].substr(0, targets[0].rfind('/') + 1));
     for (std::size_t i = 0; i < targets.size(); ++i) {
         try {
             staged.stage(targets[i], [&lines = sections[i]](runtime::TextWriter& out) {
@@ -68,6 +70,23 @@ void loadExchangeSections(const ExchangePaths& targets,
         }
     }
     staged.commit();
+}
+
+std::string finishInterruptedExchangeLoad(const AssessmentState& state) {
+    std::vector<std::string> others;
+    if (!state.data_file.empty()) others.push_back(state.data_file.substr(0, state.data_file.rfind('/') + 1));
+    const runtime::InterruptedLoad load = runtime::finishInterruptedLoad(state.work_dir, others);
+    const std::string cut = "A load of a data set into the working directory " + state.work_dir + " was cut short. ";
+    switch (load.end) {
+        case runtime::LoadEnd::None: return "";
+        case runtime::LoadEnd::Completed:
+            return cut + "It has now been completed: the working files hold the loaded data.";
+        case runtime::LoadEnd::Undone:
+            return cut + "It has now been undone: the working files are as they were before it.";
+        case runtime::LoadEnd::Unfinished: break;
+    }
+    return cut + "It could be neither completed nor undone (" + load.failure +
+           "), so the working files may be of two data sets. " + load.journal + " lists them.";
 }
 
 void writeExchangeFile(const std::string& target, const ExchangePaths& sources) {

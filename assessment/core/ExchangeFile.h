@@ -35,16 +35,24 @@ ExchangePaths exchangeSources(const AssessmentState& state);
 // The five targets of a load: the same files, the parameter file always "params.tab".
 ExchangePaths exchangeTargets(const AssessmentState& state);
 
-// Loads the five sections into the five targets in two steps: each target's new contents are
+// Loads the five sections into the five targets, all or nothing (runtime::StagedFiles with its
+// journal in the folder of the first target, the working directory). Each target's new contents are
 // written completely beside it and flushed, and only then put in place one after another; a target
-// that must be written in place keeps them in memory and is written last (runtime::StagedFiles).
-// A failure before the first replacement changes no working file, and its runtime::InOutError
-// names the target ("\"<path>\" cannot be written: File access denied. No working file is
-// changed."): a target that refuses writing (write-protected, not a regular file, or a file that
-// may be written but not read and could not stay the same), a folder that takes no new file for a
-// missing target, a disk that fills.
+// that must be written in place is written last. A failure before the first replacement changes no
+// working file, and its runtime::InOutError names the target ("\"<path>\" cannot be written: File
+// access denied. No working file is changed."): a target that refuses writing (write-protected, not
+// a regular file, or a file that may be written but not read and could not stay the same), a
+// folder that takes no new file for a missing target, a disk that fills. A failure after it puts
+// back every file replaced, or completes the load where that cannot be, and the message says which
+// ("... The load was undone: the working files are as they were before it.").
 void loadExchangeSections(const ExchangePaths& targets,
                           const std::array<SectionLines, kExchangeSectionCount>& sections);
+
+// Finishes a load into the state's working directory that a kill or a power cut cut short (see
+// runtime::finishInterruptedLoad; the data file's folder is swept too), before anything reads the
+// working files. What the user is to be told about it once, naming the working directory; "" when
+// no load was cut short.
+std::string finishInterruptedExchangeLoad(const AssessmentState& state);
 
 // Writes the exchange file from the five sources. Every source is read before the target is
 // touched, and the target is replaced only once it is complete: a source that cannot be read

@@ -12,6 +12,7 @@
 #include "assessment/tests/main_fixture.h"
 #include "platform/testing/GuiTest.h"
 #include "runtime/Errors.h"
+#include "runtime/Files.h"
 #include "runtime/testing/ReadOnlyFolder.h"
 #include "ui_TForm1.h"
 #include "ui_TForm2.h"
@@ -147,10 +148,12 @@ TEST_F(ExchangeFile, LoadWithATargetThatCannotBeWrittenIsRefusedAndChangesNothin
     // The supplier file, fourth of the five, is a folder: the first three are not replaced either.
     fs::remove(workDir + "data_sup.tab");
     fs::create_directory(workDir + "data_sup.tab");
-    load(kdf(), {Button::Ok});
-    EXPECT_EQ(
-        platform::testing::lastBoxText(),
-        refusal("data_sup.tab", ("File access denied. " + workDir + "data_sup.tab is not a regular file.").c_str()));
+    // The refusal; then the reload: "Exists: " for the location file, and its own error on that folder.
+    load(kdf(), {Button::Ok, Button::Ok, Button::Ok});
+    const std::string notRegular = "File access denied. " + workDir + "data_sup.tab is not a regular file.";
+    ASSERT_EQ(DialogScript::boxes().size(), 4u);
+    EXPECT_EQ(DialogScript::boxes()[1].text, refusal("data_sup.tab", notRegular.c_str()));
+    EXPECT_EQ(DialogScript::boxes()[3].text, QString::fromStdString(notRegular));
     EXPECT_TRUE(unchanged());
 
     // A write-protected supplier file, for a user without root's powers.
@@ -162,8 +165,9 @@ TEST_F(ExchangeFile, LoadWithATargetThatCannotBeWrittenIsRefusedAndChangesNothin
     fs::permissions(workDir, static_cast<fs::perms>(0777));
     DialogScript::clearShown();
     const auto run = runtime::testing::runUnprivileged(workDir, [&] {
-        load(kdf(), {Button::Ok});
-        return platform::testing::lastBoxText() == refusal("data_sup.tab", "File access denied.") && unchanged();
+        load(kdf(), {Button::Ok, Button::Ok});  // the refusal; "Exists: " of the reload
+        return DialogScript::boxes().size() == 3 &&
+               DialogScript::boxes()[1].text == refusal("data_sup.tab", "File access denied.") && unchanged();
     });
     if (run == runtime::testing::ReadOnlyRun::CannotRun) GTEST_SKIP() << "no unprivileged user to run as";
     EXPECT_EQ(run, runtime::testing::ReadOnlyRun::Succeeded);
@@ -241,6 +245,57 @@ TEST_F(ExchangeFile, FileEndingInsideASectionEndsTheProgramAndReplacesNothing) {
     EXPECT_EQ(readFile(workDir + "town.tab"), "1 1|1|Kept\r\n");
     EXPECT_EQ(readFile(workDir + "data_sup.tab"), kSupplier);
     EXPECT_EQ(readFile(workDir + "data_rec.dat"), record(2));
+}
+
+TEST_F(ExchangeFile, AFailedLoadIsFollowedByTheReloadOfWhatTheFilesHold) {
+    writeWorkingFiles(record(2));
+    writeFile(workDir + "town.tab", "1 1|1|Kept\r\n");
+    writeFile(workDir + "endp.tab", "0 Other\r\n");
+    Program& p = startUp();
+    writeFile(kdf(), exchangeFile(defaultParams(), record(4)));
+    // The third file fails after the old location file's copy was lost: the load is completed.
+    int replaced = 0;
+    runtime::testing::onFileStep([&](const std::string& step) {
+        if (step != "load replace" || ++replaced != 3) return;
+        for (const auto& entry : std::filesystem::directory_iterator(workDir))
+            if (entry.path().filename().string().rfind("town.tab.", 0) == 0) std::filesystem::remove(entry.path());
+        throw runtime::InOutError(runtime::kDiskFull);
+    });
+    load(kdf(), {Button::Ok, Button::Ok});  // the failure; "Exists: " of the reload
+    runtime::testing::onFileStep({});
+    ASSERT_EQ(DialogScript::boxes().size(), 3u);
+    EXPECT_EQ(DialogScript::boxes()[1].text,
+              QString::fromStdString("\"" + workDir +
+                                     "params.tab\" cannot be written: Disk full. The load was completed: the working "
+                                     "files hold the loaded data."));
+    EXPECT_EQ(readFile(workDir + "town.tab"), kTowns);
+    EXPECT_EQ(p.Form3->controls().agglom->count(), 1);
+    EXPECT_EQ(p.Form3->controls().agglom->itemText(0), "Old Town");
+    EXPECT_EQ(p.aq.endpoints.endpoint_names.back(), "Admissions");
+    EXPECT_EQ(p.aq.supplier_org, "Institute");
+}
+
+TEST_F(ExchangeFile, ALoadCutShortIsCompletedAtStartAndTheUserIsToldOnce) {
+    writeWorkingFiles(record(2));
+    writeFile(workDir + "town.tab.Ab12Cd.load-new", "0 1|2|Loaded\r\n");
+    writeFile(workDir + "town.tab.Ef34Gh.load-old", "");
+    writeFile(workDir + "Zelk-load.journal",
+              "Zelk load journal\n1\nrename\n8 town.tab\n24 town.tab.Ab12Cd.load-new\n"
+              "24 town.tab.Ef34Gh.load-old\nend\n");
+    writeFile(workDir + "endp.tab.Zz99Yy.load-new", "left by a load cut short before its journal\r\n");
+    DialogScript::answer(Button::Ok);
+    tolerateLifeTableNote();
+    Program& p = start();
+    ASSERT_FALSE(DialogScript::boxes().empty());
+    EXPECT_EQ(DialogScript::boxes()[0].text,
+              QString::fromStdString("A load of a data set into the working directory " + workDir +
+                                     " was cut short. It has now been completed: the working files hold the loaded "
+                                     "data."));
+    EXPECT_EQ(readFile(workDir + "town.tab"), "0 1|2|Loaded\r\n");
+    EXPECT_EQ(p.Form3->controls().agglom->itemText(0), "Loaded");
+    for (const char* left : {"Zelk-load.journal", "town.tab.Ab12Cd.load-new", "town.tab.Ef34Gh.load-old"})
+        EXPECT_FALSE(std::filesystem::exists(workDir + left)) << left;
+    EXPECT_TRUE(std::filesystem::exists(workDir + "endp.tab.Zz99Yy.load-new"));  // swept at the next start
 }
 
 }  // namespace

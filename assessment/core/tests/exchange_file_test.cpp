@@ -1,8 +1,11 @@
-// The data-exchange file: its exact bytes, reading it back section by section, the marks and the
-// conversion of a data set of the earlier version.
+// The data-exchange file: its exact bytes, reading it back section by section, the marks, the
+// conversion of a data set of the earlier version, and a load that is all or nothing even when it
+// fails or is killed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +17,7 @@
 #include "assessment/core/ExchangeFile.h"
 #include "runtime/Errors.h"
 #include "runtime/Files.h"
+#include "runtime/LoadJournal.h"
 #include "runtime/testing/ReadOnlyFolder.h"
 #include "runtime/testing/ScratchFolder.h"
 
@@ -310,6 +314,153 @@ TEST(EarlierVersion, DataFileThatCannotBeReadStaysAsItWas) {
     EXPECT_EQ(f.read("data_rec.dat"), bytes);
     EXPECT_FALSE(f.exists("rec.tmp"));
 }
+
+}  // namespace
+}  // namespace assessment
+
+namespace assessment {
+namespace {
+
+// A working directory whose five files hold "old", with the sections of a load of "new" ones.
+struct LoadSetUp : WorkingDirectory {
+    const std::array<const char*, 5> names{"town.tab", "endp.tab", "params.tab", "data_sup.tab", "data_rec.dat"};
+    const std::array<SectionLines, kExchangeSectionCount> sections{SectionLines{"new t"}, SectionLines{"new e"},
+                                                                   SectionLines{"new p"}, SectionLines{"new s"},
+                                                                   SectionLines{"new d"}};
+    LoadSetUp() {
+        for (const char* name : names) folder.write(name, std::string("old ") + name + "\r\n");
+    }
+    // "old", "new", or "mixed" for what the five files hold; "leftovers" when anything else is there.
+    std::string holds() const {
+        int olds = 0;
+        int news = 0;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            olds += folder.read(names[i]) == std::string("old ") + names[i] + "\r\n";
+            news += folder.read(names[i]) == sections[i].front() + "\r\n";
+        }
+        if (folder.names().size() != 5) return "leftovers";
+        return olds == 5 ? "old" : news == 5 ? "new" : "mixed";
+    }
+    // Loads, the hook throwing "Disk full" before the `n`th step named `step`; the message.
+    std::string failAt(const std::string& step, int n, const std::function<void()>& also = {}) {
+        int seen = 0;
+        runtime::testing::onFileStep([&](const std::string& s) {
+            if (s != step || ++seen != n) return;
+            if (also) also();
+            throw runtime::InOutError(runtime::kDiskFull);
+        });
+        std::string message;
+        try {
+            loadExchangeSections(exchangeTargets(state), sections);
+        } catch (const runtime::InOutError& error) {
+            message = error.what();
+        }
+        runtime::testing::onFileStep({});
+        return message;
+    }
+};
+
+TEST(ExchangeFileLoad, AFailureAtAnyTargetPutsEveryFileBackAndSaysSo) {
+    for (int k = 1; k <= 5; ++k) {
+        LoadSetUp w;
+        EXPECT_EQ(w.failAt("load replace", k), "\"" + w.folder.file(w.names[k - 1]) +
+                                                   "\" cannot be written: Disk full. The load was undone: the working "
+                                                   "files are as they were before it.")
+            << k;
+        EXPECT_EQ(w.holds(), "old") << k;
+    }
+}
+
+TEST(ExchangeFileLoad, WhereTheOldFilesCannotBePutBackTheLoadIsCompletedOrFinishedAtTheNextStart) {
+    LoadSetUp w;
+    // The copy of the old location file is lost before the third replacement fails: completed.
+    const auto loseOldCopy = [&w] {
+        for (const std::string& name : w.folder.names())
+            if (name.rfind("town.tab.", 0) == 0 && name.size() > 9) std::filesystem::remove(w.folder.file(name));
+    };
+    EXPECT_EQ(w.failAt("load replace", 3, loseOldCopy),
+              "\"" + w.folder.file("params.tab") +
+                  "\" cannot be written: Disk full. The load was completed: the working files hold the loaded data.");
+    EXPECT_EQ(w.holds(), "new");
+
+    // The undo fails too: the journal stays, and the next start undoes the load.
+    LoadSetUp v;
+    int replaced = 0;
+    runtime::testing::onFileStep([&](const std::string& s) {
+        if ((s == "load replace" && ++replaced == 4) || s == "load undo") throw runtime::InOutError(runtime::kDiskFull);
+    });
+    EXPECT_THROW(loadExchangeSections(exchangeTargets(v.state), v.sections), runtime::InOutError);
+    runtime::testing::onFileStep({});
+    EXPECT_TRUE(v.folder.exists("Zelk-load-undo.journal"));
+    const runtime::InterruptedLoad finished = runtime::finishInterruptedLoad(v.folder.dir());
+    EXPECT_EQ(finished.end, runtime::LoadEnd::Undone);
+    EXPECT_EQ(v.holds(), "old");
+}
+
+// Loads in a child process that kills itself before its `step`th file step; true when it was killed.
+// With `dataInPlace`, the child runs as an unprivileged user to whom the data file does not belong,
+// so that the data file is written in place.
+bool killedLoad(LoadSetUp& w, int step, bool dataInPlace) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (dataInPlace && (::setgroups(1, &runtime::testing::kSharedGroup) != 0 ||
+                            ::setgid(runtime::testing::kNobody) != 0 || ::setuid(runtime::testing::kNobody) != 0))
+            ::_exit(2);
+        int steps = 0;
+        runtime::testing::onFileStep([&](const std::string&) {
+            if (++steps == step) ::kill(::getpid(), SIGKILL);
+        });
+        try {
+            loadExchangeSections(exchangeTargets(w.state), w.sections);
+        } catch (...) {
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFSIGNALED(status)) return true;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the load failed";
+    return false;
+}
+
+class KilledLoad : public ::testing::TestWithParam<bool> {};
+
+TEST_P(KilledLoad, IsCompletedOrUndoneAtTheNextStartWhereverItWasKilled) {
+    const bool dataInPlace = GetParam();
+    if (dataInPlace && ::geteuid() != 0) GTEST_SKIP() << "needs root to run the load as another user";
+    int olds = 0;
+    int news = 0;
+    int step = 1;
+    for (;; ++step) {
+        LoadSetUp w;
+        if (dataInPlace) {
+            ::chown(w.folder.dir().c_str(), runtime::testing::kNobody, runtime::testing::kNobody);
+            for (const char* name : w.names)
+                ::chown(w.folder.file(name).c_str(), runtime::testing::kNobody, runtime::testing::kNobody);
+            ::chown(w.state.data_file.c_str(), runtime::testing::kSecondUser, runtime::testing::kSharedGroup);
+            ::chmod(w.state.data_file.c_str(), 0660);
+        }
+        if (!killedLoad(w, step, dataInPlace)) {
+            EXPECT_EQ(w.holds(), "new");
+            struct stat data {};
+            ::stat(w.state.data_file.c_str(), &data);  // written in place: still its owner's file
+            EXPECT_EQ(data.st_uid, dataInPlace ? runtime::testing::kSecondUser : ::geteuid());
+            break;
+        }
+        const runtime::InterruptedLoad finished = runtime::finishInterruptedLoad(w.folder.dir());
+        const std::string holds = w.holds();
+        EXPECT_TRUE(holds == "old" || holds == "new") << "killed at step " << step << ": " << holds;
+        EXPECT_EQ(finished.end, holds == "new" ? runtime::LoadEnd::Completed : runtime::LoadEnd::None) << step;
+        olds += holds == "old";
+        news += holds == "new";
+    }
+    // Killed before the journal was complete: nothing replaced; after it: completed.
+    EXPECT_GT(olds, 10);
+    EXPECT_GT(news, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(RenamedOrInPlace, KilledLoad, ::testing::Bool());
 
 }  // namespace
 }  // namespace assessment
