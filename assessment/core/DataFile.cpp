@@ -130,13 +130,17 @@ namespace {
 void saveRecordLineLocked(AssessmentState& state, const std::vector<std::string>& lockFirst,
                           const std::function<void()>& beforeWrite) {
     state.read_stops.refuseRewrite(state.data_file);
-    state.tmp_name = tempFileIn(state.work_dir);
+    // With the locations, the scratch name is taken once they are written.
+    const std::string temp = tempFileIn(state.work_dir);
+    if (!beforeWrite) state.tmp_name = temp;
     // A new record goes after the last line of the file as it is when saved, which another
     // program may have lengthened since the record was begun.
     const bool append = state.new_record == -1;
     const std::string line = formatRecordLine(state.aq_record);
-    const std::int32_t written =
-        rewriteLine(state.data_file, state.tmp_name, state.cur_record, &line, append, lockFirst, beforeWrite);
+    const std::int32_t written = rewriteLine(state.data_file, temp, state.cur_record, &line, append, lockFirst, [&] {
+        if (beforeWrite) beforeWrite();
+        state.tmp_name = temp;
+    });
     if (!append) return;
     state.cur_record = written;
     state.record_count = std::max(state.record_count, written);
