@@ -4,7 +4,6 @@
 
 #include "assessment/core/AssessmentState.h"
 #include "assessment/core/DataFile.h"
-#include "runtime/FileLock.h"
 #include "runtime/Files.h"
 #include "runtime/ShortText.h"
 #include "runtime/TextFile.h"
@@ -118,21 +117,22 @@ int readTownFile(AssessmentState& state, const std::string& path) {
 
 void writeTownFile(const AssessmentState& state, const std::string& path) {
     state.read_stops.refuseRewrite(path);
-    const runtime::FileLocks lock({path});  // from the read of the old lines to the new file
-    const std::vector<std::string> overflow = linesPastTheTables(path);
+    std::vector<std::string> overflow;
     // The rewrite goes through the scratch copy beside the file, like every other rewrite.
-    runtime::replaceFile(path, tempFileBeside(path), [&](runtime::TextWriter& out) {
-        // Records name their town by its entry's place, so an unnamed entry keeps its line.
-        int last = -1;
-        for (int i = 0; i < kMaxTowns; ++i)
-            if (townEntryInUse(state, i)) last = i;
-        for (int i = 0; i <= last; ++i) {
-            const auto k = static_cast<std::size_t>(i);
-            out.writeln(formatTownLine(state.town_ids[k], state.town_lat[k], state.town_long[k],
-                                       state.town_names[k]));
-        }
-        for (const std::string& line : overflow) out.writeln(line);
-    });
+    runtime::editFile(
+        path, tempFileBeside(path), [&] { overflow = linesPastTheTables(path); },
+        [&](runtime::TextWriter& out) {
+            // Records name their town by its entry's place, so an unnamed entry keeps its line.
+            int last = -1;
+            for (int i = 0; i < kMaxTowns; ++i)
+                if (townEntryInUse(state, i)) last = i;
+            for (int i = 0; i <= last; ++i) {
+                const auto k = static_cast<std::size_t>(i);
+                out.writeln(
+                    formatTownLine(state.town_ids[k], state.town_lat[k], state.town_long[k], state.town_names[k]));
+            }
+            for (const std::string& line : overflow) out.writeln(line);
+        });
 }
 
 std::vector<std::string> listedTownNames(const AssessmentState& state) {

@@ -103,6 +103,9 @@ void TForm1::FormCreate() {
     // An input/output error ends the handler at its step; the default error box shows it and
     // start-up goes on with the remaining screens.
     platform::runGuarded([&aq] {
+        // Saves cut short in the working directory are finished before anything there is read.
+        runtime::finishInterruptedSaves(aq.work_dir);
+
         aq.file_name = assessment::supplierFilePath(aq.work_dir);
         aq.supplier_country.clear();
         aq.supplier_org.clear();
@@ -224,6 +227,9 @@ void TForm1::init_all() {
     auto& s = aq();
     if (runtime::fileExists(s.tmp_name)) platform::showMessage(QStringLiteral("Exists: ") + platform::fromFileName(s.tmp_name));
     s.work_dir = runtime::withTrailingSlash(s.work_dir);
+    // Saves cut short in the new working directory are finished before anything there is read.
+    runtime::finishInterruptedSaves(s.work_dir);
+
     // A reload that ends early leaves the tables of the files it did not reach as they were: such a
     // file is not rewritten from them until it has been read.
     s.read_stops.awaitReload(s.work_dir + assessment::kEndpointFile);

@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "runtime/CodePage.h"
 #include "runtime/Errors.h"
+#include "runtime/Notices.h"
 
 namespace platform {
 
@@ -27,10 +28,16 @@ void showException(const std::exception& error) {
     showMessage(namesFiles ? fromFileName(error.what()) : fromAnsi(error.what()));
 }
 
+void showNotices() {
+    // The texts name files, in the file system's encoding.
+    for (const std::string& text : runtime::takeNotices()) showMessage(fromFileName(text));
+}
+
 void runGuarded(const std::function<void()>& handler) {
     try {
         handler();
     } catch (const runtime::ExitProgram& exit) {
+        showNotices();
         requestExit(exit.code());
     } catch (const std::exception& error) {
         showException(error);
@@ -38,6 +45,7 @@ void runGuarded(const std::function<void()>& handler) {
         // Nothing may leave a handler into the event loop.
         showMessage(QStringLiteral("Unknown error"));
     }
+    showNotices();
 }
 
 void runGuardedAfterTyping(QObject* context, std::function<void()> handler) {

@@ -14,8 +14,12 @@ namespace platform {
 // Shows the error the way the default handler does ("File not found", "Invalid numeric input", ...).
 void showException(const std::exception& error);
 
-// Runs `handler`; an error escaping it is shown by showException. runtime::ExitProgram passes on
-// to requestExit (it ends the program).
+// Shows, each in a plain message box, what the file layer did on its own meanwhile (a save cut
+// short that it finished: runtime/Notices.h).
+void showNotices();
+
+// Runs `handler`; an error escaping it is shown by showException, and then the file layer's notices
+// by showNotices. runtime::ExitProgram passes on to requestExit (it ends the program).
 void runGuarded(const std::function<void()>& handler);
 
 // Wraps a handler for connect(): connect(button, &QPushButton::clicked, this, guarded([this] {...}));

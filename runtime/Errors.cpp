@@ -35,6 +35,7 @@ constexpr SystemError kSystemErrors[] = {
     {EUCLEAN, "File system needs cleaning"},
     {EFAULT, "Bad address"},
     {ENOMEDIUM, "No medium found"},
+    {EROFS, "Read-only file system"},
 };
 
 }  // namespace
@@ -66,7 +67,6 @@ int ioCodeFromErrno(int error) {
     case 0:  // a failure that left no errno: a refusal
     case EACCES:
     case EPERM:
-    case EROFS:
     case EISDIR:
     case ETXTBSY: return kAccessDenied;
     case EBADF: return kFileNotOpen;

@@ -69,4 +69,16 @@ bool takeOverAttributes(int fd, const std::string& path, const Target& t, int so
     return true;
 }
 
+void narrowToTarget(int fd, const Target& t) {
+    const bool group = ::fchown(fd, static_cast<uid_t>(-1), t.status.st_gid) == 0;
+    if (group) {
+        const acl_t acl = ::acl_get_file(t.path.c_str(), ACL_TYPE_ACCESS);
+        // A plain ACL is the bits themselves, which fchmod sets.
+        if (acl && ::acl_equiv_mode(acl, nullptr) != 0) ::acl_set_fd(fd, acl);
+        if (acl) ::acl_free(acl);
+    }
+    const mode_t bits = t.status.st_mode & (group ? 0666 : 0606);
+    if (::fchmod(fd, bits) != 0) throw InOutError(ioCodeFromErrno(errno));
+}
+
 }  // namespace runtime::files

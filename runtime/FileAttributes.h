@@ -32,4 +32,10 @@ bool mayReadAndWrite(const Target& t);
 // anything done for a target that does not exist.
 bool takeOverAttributes(int fd, const std::string& path, const Target& t, int source);
 
+// Gives the new file `fd`, created without any permission, no wider access than the existing target
+// `t` has: the target's group where the process may give it, then the target's ACL, then the
+// target's read and write bits (no set-id, sticky or execute bits). Where the group cannot be given,
+// the group gets no permission and no ACL is copied. Throws an InOutError where the bits cannot be set.
+void narrowToTarget(int fd, const Target& t);
+
 }  // namespace runtime::files

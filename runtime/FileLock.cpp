@@ -13,6 +13,13 @@
 #include "runtime/FileSteps.h"
 
 namespace runtime {
+namespace testing {
+namespace {
+int gLockFailure = 0;
+}
+void failLocks(int error) { gLockFailure = error; }
+}  // namespace testing
+
 namespace files {
 namespace {
 
@@ -31,7 +38,10 @@ bool lockWaiting(int fd, bool exclusive) {
     const Clock::time_point until = Clock::now() + std::chrono::milliseconds(kLockWaitMilliseconds);
     bool waiting = false;
     for (;;) {
-        if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0) return true;
+        if (testing::gLockFailure != 0)
+            errno = testing::gLockFailure;
+        else if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0)
+            return true;
         if (errno == EINTR) continue;
         if (errno != EWOULDBLOCK) return true;  // ENOLCK, EOPNOTSUPP: no locks here
         if (!waiting) step("wait for lock");

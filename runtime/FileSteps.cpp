@@ -9,6 +9,7 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include "runtime/Errors.h"
@@ -19,6 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 std::function<void(const std::string&)> gStepHook;
+int gNextAccessFailure = 0;
 
 // The system's rule for links in a shared sticky folder (world-writable, as "/tmp"): such a link
 // is followed only when it belongs to the process's user or to the folder's owner, so that no
@@ -50,6 +52,17 @@ std::string cutName(const std::string& name, std::size_t length) {
 void step(const std::string& name) {
     if (gStepHook) gStepHook(name);
 }
+
+SignalsHeld::SignalsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    sigaddset(&held, SIGTERM);
+    sigaddset(&held, SIGHUP);
+    sigaddset(&held, SIGINT);
+    ::pthread_sigmask(SIG_BLOCK, &held, &before_);
+}
+
+SignalsHeld::~SignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
 
 Descriptor::~Descriptor() {
     if (fd_ >= 0) ::close(fd_);
@@ -84,6 +97,7 @@ void refuseUnfit(const Target& t) {
     if (!t.exists) return;
     if (!S_ISREG(t.status.st_mode)) throw notRegularFile(t.path);
     // With the effective ids, as an open would check them; root may write anything.
+    if (const int error = std::exchange(gNextAccessFailure, 0)) throw InOutError(ioCodeFromErrno(error));
     if (::faccessat(AT_FDCWD, t.path.c_str(), W_OK, AT_EACCESS) != 0) throw InOutError(ioCodeFromErrno(errno));
 }
 
@@ -131,6 +145,16 @@ bool readAll(int fd, std::string& bytes) {
     }
 }
 
+bool writeAll(int fd, const std::string& bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 void syncFolder(const std::string& folder) {
     const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
@@ -143,4 +167,5 @@ void syncFolder(const std::string& folder) {
 
 namespace runtime::testing {
 void onFileStep(std::function<void(const std::string& step)> hook) { files::gStepHook = std::move(hook); }
+void failNextAccessCheck(int error) { files::gNextAccessFailure = error; }
 }  // namespace runtime::testing

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -41,6 +42,20 @@ private:
     int fd_;
 };
 
+// Holds SIGTERM, SIGHUP and SIGINT back for the lifetime of the object (a logout while a file is
+// written), so that a file is written whole before they end the program; those that came meanwhile
+// are delivered when it goes. Nested objects deliver them when the outermost goes.
+class SignalsHeld {
+public:
+    SignalsHeld();
+    ~SignalsHeld();
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+    sigset_t before_;
+};
+
 // Follows the links from `target`; a link that names nothing ends the chain with exists false.
 // Throws an InOutError for a chain that cannot be followed (a loop, a refused folder, a link of
 // another user in a shared sticky folder: "File access denied").
@@ -67,6 +82,9 @@ int createUnique(const std::string& prefix, const std::string& suffix, mode_t mo
 
 // Reads the whole file `fd` from its start into `bytes`; false with errno when a read fails.
 bool readAll(int fd, std::string& bytes);
+
+// Writes all of `bytes` from the start of the file `fd`; false with errno when a write fails.
+bool writeAll(int fd, const std::string& bytes);
 
 // Flushes the folder's entries to disk (after a rename in it); failures are ignored.
 void syncFolder(const std::string& folder);

@@ -18,6 +18,7 @@
 #include "runtime/FileSteps.h"
 #include "runtime/InPlaceWrite.h"
 #include "runtime/LoadJournal.h"
+#include "runtime/SaveJournal.h"
 #include "runtime/TextFile.h"
 
 namespace runtime {
@@ -46,11 +47,15 @@ mode_t creationMode(const files::Target& t) { return t.exists ? 0 : 0666; }
 
 // The target of a save, locked (unless this thread holds its lock already). Its links are
 // followed again once it is locked: the file may have been replaced while the lock was awaited.
+// An earlier save of it that was cut short is finished first, so that its save file never
+// outlives a newer save.
 struct Locked {
     explicit Locked(const std::string& target)
         : lock({files::resolveTarget(target).path}),
           t(files::resolveTarget(target)),
-          fd(t.exists ? files::heldLock(t.status) : -1) {}
+          fd(t.exists ? files::heldLock(t.status) : -1) {
+        if (t.exists && S_ISREG(t.status.st_mode)) files::finishSave(t, fd);
+    }
     FileLocks lock;
     files::Target t;
     int fd;  // the descriptor of the lock; -1 without a target
@@ -140,6 +145,7 @@ bool putInPlace(const Written& w, const files::Target& t) {
         if (t.exists && (error == EPERM || error == EACCES)) return false;
         throw InOutError(error == ENOENT ? kPathNotFound : ioCodeFromErrno(error));
     }
+    step("renamed");
     const bool placed = ::lstat(t.path.c_str(), &now) == 0 && files::sameFile(now, w.status);
     ::close(w.fd);
     if (!placed) throw replacedWhileWritten(w.temp);
@@ -158,6 +164,7 @@ bool folderRefused(int error, const files::Target& t) {
 // folder that takes no new file has the target written in place.
 void save(const std::string& target, const std::function<int(const files::Target&, std::string&)>& create,
           bool inPlaceWithoutNewFile, const Write& write) {
+    const files::SignalsHeld held;
     const Locked s(target);
     files::refuseUnfit(s.t);
     if (files::chooseWay(s.t) == files::Way::InPlace) return files::writeInPlace(s.t, s.fd, write);
@@ -166,7 +173,7 @@ void save(const std::string& target, const std::function<int(const files::Target
     const int fd = create(s.t, temp);
     if (fd < 0) {
         const int error = errno;
-        if (inPlaceWithoutNewFile && folderRefused(error, s.t)) return files::writeInPlace(s.t, s.fd, write);
+        if (inPlaceWithoutNewFile && folderRefused(error, s.t)) return files::writeInPlace(s.t, s.fd, write, false);
         throwErrno(error);
     }
     const std::optional<Written> w = writeTemporary(fd, temp, s, write);
@@ -283,6 +290,15 @@ void replaceFile(const std::string& target, const std::string& tempPath, const W
         return files::createUnique(t.path, ".tmp", creationMode(t), temp);
     };
     save(target, create, false, write);
+}
+
+void editFile(const std::string& path, const std::string& tempPath, const std::function<void()>& read,
+              const Write& write, const std::vector<std::string>& lockFirst) {
+    std::vector<std::string> paths = lockFirst;
+    paths.push_back(path);
+    const FileLocks locks(paths);
+    read();
+    replaceFile(path, tempPath, write);
 }
 
 void refuseReplace(const std::string& target) {

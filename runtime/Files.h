@@ -92,6 +92,41 @@ void replaceFile(const std::string& target, const std::string& tempPath,
 // first.
 void refuseReplace(const std::string& target);
 
+// In place: the target is incomplete while it is written, so its new contents are first written
+// whole beside it, as the save file "<name>.zelk-save" (under "<name>.zelk-save.part" until it is
+// complete and flushed, then renamed, and the folder flushed), with the target's group where the
+// process may give it and no wider permission than the target (its ACL, its read and write bits);
+// then the target is written from it and flushed, and the save file is removed. Whoever next opens
+// the target through the program (a read, a save) or finishInterruptedSaves finds a complete save
+// file of a save cut short, puts it in place under the target's lock, removes it and queues the
+// notice "The save of <path> was cut short; it has been finished." (runtime/Notices.h); an
+// incomplete one is removed, as the target was not touched yet. A save file is taken only from a
+// user who may write the target (the process's user, the target's owner, root, a member of a group
+// that may write it); another is left as it is. After a failed write the previous bytes are put
+// back and the save file removed; where they cannot be put back, the save file stays and the
+// message names it ("... The new contents are kept in <path>.zelk-save and are put in place when
+// the file is next opened.").
+// After a write in place, the file's length is compared with what was written: a file system that
+// does not shorten the file (keeping the old tail) fails the save, the previous bytes are put back,
+// and the message says so ("<path>: the file system did not shorten the file; the previous contents
+// are put back.").
+// SIGTERM, SIGHUP and SIGINT that come during a save are held until the file is whole, and are
+// delivered then. A kill or a power cut leaves the file to the next open or start.
+
+// Finishes the saves cut short of the files in `folder`, as above; an incomplete save file, or
+// one whose file is gone, is removed. A file locked elsewhere stays for later. The paths of the
+// files finished, each also queued as a notice. For the start of the program and of a new
+// working directory, before anything there is read.
+std::vector<std::string> finishInterruptedSaves(const std::string& folder);
+
+// Edits the file `path` under its lock: locks the files `lockFirst`, then `path` (runtime/FileLock.h),
+// calls `read`, which reads the old contents (every read of a file locked here goes through the
+// lock), then rewrites `path` through `tempPath` with `write`, as replaceFile does, and lets the
+// locks go. Where `read` throws, nothing is written. No other save of the file comes between the
+// read and the new file.
+void editFile(const std::string& path, const std::string& tempPath, const std::function<void()>& read,
+              const std::function<void(TextWriter&)>& write, const std::vector<std::string>& lockFirst = {});
+
 // Rewrites `target` by the temporary path through a temporary file "<name>.XXXXXX.tmp" beside
 // it, whose middle part is unpredictable.
 // Where the folder takes no new file but the target is there and may be read and written, the
@@ -148,10 +183,20 @@ void noLinksNext();
 void failNextWriterClose();
 // Test hook: `hook` is called with the name of each step of a rewrite before the step is taken,
 // until another hook (or an empty one) replaces it. Temporary path: "create", "attributes",
-// "write", "sync", "rename", "sync folder". In place: "save recovery", "write", "sync", "remove
-// recovery" (after "create" where the folder took no new file); after a failed write "restore".
-// "wait for lock" when a save or a read finds its file locked elsewhere and begins to wait.
+// "write", "sync", "rename", "renamed", "sync folder". In place through the save file: "write
+// save file", "sync save file", "name save file", "write", "remove save file". In place through
+// the recovery file: "save recovery", "write", "sync", "remove recovery" (after "create" where the
+// folder took no new file). After a failed write "restore". "wait for lock" when a save or a read
+// finds its file locked elsewhere and begins to wait.
 void onFileStep(std::function<void(const std::string& step)> hook);
+// Test hook: the next write in place finds a file system that does not shorten a file.
+void ignoreNextTruncate();
+// Test hook: the next check whether the process may write a target fails with the errno `error`
+// (EROFS: as a read-only file system refuses it).
+void failNextAccessCheck(int error);
+// Test hook: every lock of a file fails with the errno `error` (ENOLCK, EOPNOTSUPP: a file system
+// without locks) until it is called with 0.
+void failLocks(int error);
 }  // namespace testing
 
 }  // namespace runtime

@@ -12,23 +12,13 @@
 
 #include "runtime/Errors.h"
 #include "runtime/Files.h"
+#include "runtime/SaveJournal.h"
 #include "runtime/TextFile.h"
 
 namespace runtime::files {
 namespace {
 
 [[noreturn]] void throwErrno() { throw InOutError(ioCodeFromErrno(errno)); }
-
-// Writes all of `bytes` from the start of the file; false when a write fails.
-bool writeAll(int fd, const std::string& bytes) {
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 // The folders that may take the recovery file, in the order tried: TMPDIR, then "/tmp".
 std::vector<std::string> recoveryFolders() {
@@ -93,20 +83,59 @@ bool putBack(int fd, const std::string& previous) {
 
 }  // namespace
 
-void writeInPlace(const Target& t, int fd, const std::function<void(TextWriter&)>& write) {
+namespace {
+
+// The in-place write through a save file beside the target: the new contents are complete on disk
+// before the target is cut, so that a write cut short is finished by the next open or start. False
+// where the folder takes no save file.
+bool writeThroughSaveFile(const Target& t, int fd, const std::string& previous,
+                          const std::function<void(TextWriter&)>& write) {
+    step("write save file");
+    const std::string bytes = newContents(write);
+    if (!writeSaveFile(t, bytes)) return false;
+    try {
+        step("write");
+        writeWholeFile(fd, t.path, bytes);
+    } catch (...) {
+        step("restore");
+        // The save file stays where the target holds neither: the next open or start puts it in place.
+        if (!putBack(fd, previous)) {
+            try {
+                throw;
+            } catch (const InOutError& e) {
+                throw InOutError(e.code(), std::string(e.what()) + ". The new contents are kept in " +
+                                               saveFileOf(t.path) +
+                                               " and are put in place when the file is next opened.");
+            }
+        }
+        removeSaveFile(t);
+        throw;
+    }
+    step("remove save file");
+    removeSaveFile(t);
+    return true;
+}
+
+}  // namespace
+
+void writeInPlace(const Target& t, int fd, const std::function<void(TextWriter&)>& write, bool saveFileBeside) {
+    const SignalsHeld held;
     if (fd < 0 || (::fcntl(fd, F_GETFL) & O_ACCMODE) != O_RDWR) throw InOutError(kAccessDenied);
     std::string previous;
     if (!readAll(fd, previous)) throwErrno();
+    if (saveFileBeside && writeThroughSaveFile(t, fd, previous, write)) return;
     step("save recovery");
     const std::string recovery = saveRecovery(t.path, previous);
     try {
         step("write");
-        if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0) throwErrno();
+        if (truncateFile(fd) != 0 || ::lseek(fd, 0, SEEK_SET) != 0) throwErrno();
         TextWriter writer(::fcntl(fd, F_DUPFD_CLOEXEC, 0), t.path);
         write(writer);
         step("sync");
         writer.sync();
         writer.close();
+        // The descriptors share the offset: it stands at the end of what was written.
+        checkLength(fd, t.path, ::lseek(fd, 0, SEEK_CUR));
     } catch (...) {
         step("restore");
         if (!putBack(fd, previous)) throwKept(std::current_exception(), recovery);

@@ -13,6 +13,7 @@
 #include "runtime/FileLock.h"
 #include "runtime/FileSteps.h"
 #include "runtime/NumberText.h"
+#include "runtime/SaveJournal.h"
 
 namespace runtime {
 namespace {
@@ -46,6 +47,7 @@ bool takeWriterCloseFailure() {
 TextReader::TextReader(const std::string& path) : path_(path) {
     // O_NONBLOCK: a FIFO under the name is not waited for; it is refused as not a regular file.
     // The shared lock keeps a save from changing the file while it is read.
+    files::finishSaveBeforeRead(path);
     struct stat status {};
     const files::Descriptor fd(files::openLocked(path, O_RDONLY | O_NONBLOCK, false, status));
     if (!S_ISREG(status.st_mode)) throw files::notRegularFile(path);

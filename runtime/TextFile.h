@@ -19,7 +19,8 @@ public:
     // Throws UnheldCharacterError for a UTF-8 file that the code page cannot hold.
     // The file is read under a shared lock (runtime/FileLock.h), so no save changes it meanwhile;
     // a save that goes on elsewhere for longer than two seconds ends the read with "<path> is
-    // being saved by another program".
+    // being saved by another program". A save of the file that was cut short is finished first
+    // (runtime/Files.h).
     explicit TextReader(const std::string& path);
 
     // Integer read: skips every character of code 32 or less, takes the characters up to the next

@@ -1,13 +1,13 @@
 #include "assessment/core/DataFile.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "assessment/core/AssessmentState.h"
 #include "assessment/core/PollutantRules.h"
 #include "assessment/core/RecordLine.h"
 #include "runtime/Errors.h"
-#include "runtime/FileLock.h"
 #include "runtime/Files.h"
 #include "runtime/TextFile.h"
 
@@ -19,25 +19,34 @@ constexpr int kKeyFields[] = {kFieldTown, kFieldPollutant, kFieldYear, kFieldPop
 constexpr int kKeyReadFields = kFieldStations;  // the key needs the fields up to the stations only
 
 // Copies the file with line k (k = 0 meaning line 1) dropped and, when given, `line` in its place;
-// with `append`, `line` goes after the last line of the file as it is now. The file is locked from
-// before it is read until the copy is in place. Returns the line number of `line`.
+// with `append`, `line` goes after the last line of the file as it is now. The file is locked, after
+// the files `lockFirst`, from before it is read until the copy is in place; `beforeWrite` runs once
+// it has been read. Returns the line number of `line`.
 std::int32_t rewriteLine(const std::string& path, const std::string& tempPath, std::int32_t k, const std::string* line,
-                         bool append = false) {
-    const runtime::FileLocks lock({path});
+                         bool append = false, const std::vector<std::string>& lockFirst = {},
+                         const std::function<void()>& beforeWrite = {}) {
+    std::vector<std::string> lines;
+    std::size_t index = 0;
     // The whole file is read before the temporary copy is started, so a missing or unreadable
     // file changes nothing.
-    const std::vector<std::string> lines = runtime::readAllLines(path);
-    const std::size_t index = append ? lines.size() : k <= 1 ? 0 : static_cast<std::size_t>(k) - 1;
-    runtime::replaceFile(path, tempPath, [&](runtime::TextWriter& out) {
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (i == index) {
-                if (line) out.writeln(*line);
-            } else {
-                out.writeln(lines[i]);
+    const auto read = [&] {
+        lines = runtime::readAllLines(path);
+        index = append ? lines.size() : k <= 1 ? 0 : static_cast<std::size_t>(k) - 1;
+        if (beforeWrite) beforeWrite();
+    };
+    runtime::editFile(
+        path, tempPath, read,
+        [&](runtime::TextWriter& out) {
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                if (i == index) {
+                    if (line) out.writeln(*line);
+                } else {
+                    out.writeln(lines[i]);
+                }
             }
-        }
-        if (line && index >= lines.size()) out.writeln(*line);
-    });
+            if (line && index >= lines.size()) out.writeln(*line);
+        },
+        lockFirst);
     return static_cast<std::int32_t>(std::min(index, lines.size())) + 1;
 }
 
@@ -114,29 +123,39 @@ bool takeRecordInterval(AssessmentState& state) {
     return true;
 }
 
-void saveRecordLine(AssessmentState& state) {
+namespace {
+
+// saveRecordLine, with the files `lockFirst` locked before the data file, and `beforeWrite` run
+// once the data file has been read within the locks.
+void saveRecordLineLocked(AssessmentState& state, const std::vector<std::string>& lockFirst,
+                          const std::function<void()>& beforeWrite) {
     state.read_stops.refuseRewrite(state.data_file);
-    state.tmp_name = tempFileIn(state.work_dir);
+    // With the locations, the scratch name is taken once they are written.
+    const std::string temp = tempFileIn(state.work_dir);
+    if (!beforeWrite) state.tmp_name = temp;
     // A new record goes after the last line of the file as it is when saved, which another
     // program may have lengthened since the record was begun.
     const bool append = state.new_record == -1;
     const std::string line = formatRecordLine(state.aq_record);
-    const std::int32_t written = rewriteLine(state.data_file, state.tmp_name, state.cur_record, &line, append);
+    const std::int32_t written = rewriteLine(state.data_file, temp, state.cur_record, &line, append, lockFirst, [&] {
+        if (beforeWrite) beforeWrite();
+        state.tmp_name = temp;
+    });
     if (!append) return;
     state.cur_record = written;
     state.record_count = std::max(state.record_count, written);
     state.new_record = 0;
 }
 
+}  // namespace
+
+void saveRecordLine(AssessmentState& state) { saveRecordLineLocked(state, {}, {}); }
+
 void saveRecordAndTowns(AssessmentState& state, const std::string& townFile, const std::function<void()>& writeTowns) {
-    state.read_stops.refuseRewrite(state.data_file);
-    // Both files are locked, always in this order, before either is read or written.
-    const runtime::FileLocks locks({townFile, state.data_file});
-    // A data file that cannot be read (gone, or text it cannot hold) refuses the save before the
-    // location file is written.
-    runtime::readAllLines(state.data_file);
-    writeTowns();
-    saveRecordLine(state);
+    // Both files are locked, always in this order, before either is read or written. A data file
+    // that cannot be read (gone, or text it cannot hold) refuses the save before the location file
+    // is written.
+    saveRecordLineLocked(state, {townFile}, writeTowns);
 }
 
 void deleteRecordLine(AssessmentState& state) {

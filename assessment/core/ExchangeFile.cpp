@@ -8,7 +8,6 @@
 #include "assessment/core/RecordLine.h"
 #include "assessment/core/SupplierFile.h"
 #include "runtime/Errors.h"
-#include "runtime/FileLock.h"
 #include "runtime/Files.h"
 #include "runtime/LoadJournal.h"
 #include "runtime/TextFile.h"
@@ -133,9 +132,8 @@ std::int32_t convertEarlierPollutant(std::int32_t pollutant) {
 }
 
 void convertEarlierDataFile(const std::string& dataFile, const std::string& tempPath) {
-    const runtime::FileLocks lock({dataFile});  // from the read of the old lines to the new file
     std::vector<std::string> converted;
-    {
+    const auto read = [&] {
         runtime::TextReader in(dataFile);
         AqRecord record;
         while (!in.eof()) {
@@ -144,8 +142,8 @@ void convertEarlierDataFile(const std::string& dataFile, const std::string& temp
             record[kFieldPollutant] = convertEarlierPollutant(record[kFieldPollutant]);
             converted.push_back(formatRecordLine(record));
         }
-    }
-    runtime::replaceFile(dataFile, tempPath, [&converted](runtime::TextWriter& out) {
+    };
+    runtime::editFile(dataFile, tempPath, read, [&converted](runtime::TextWriter& out) {
         for (const std::string& line : converted) out.writeln(line);
     });
 }

@@ -7,7 +7,6 @@
 #include "assessment/core/DataFile.h"
 #include "assessment/core/ReadStops.h"
 #include "runtime/Errors.h"
-#include "runtime/FileLock.h"
 #include "runtime/Files.h"
 #include "runtime/NumberText.h"
 #include "runtime/TextFile.h"
@@ -113,20 +112,21 @@ void saveParameters(AssessmentState& state, const ParamLine& saved) {
         throw runtime::Error(rewriteRefusedMessage({target, 0, kReloadEndedReason}));
     state.file_name = target;
     state.tmp_name = tempFileIn(state.work_dir);
-    const runtime::FileLocks lock({target});  // from the read of the old records to the new file
-    const std::vector<ParamFileRecord> records = readParamFile(state.text_file3);
-    runtime::replaceFile(target, state.tmp_name, [&](runtime::TextWriter& out) {
-        bool replaced = false;
-        for (const ParamFileRecord& record : records) {
-            if (record.pollutant == saved.pollutant && record.endpoint == saved.endpoint) {
-                out.writeln(formatParamLine(saved));
-                replaced = true;
-            } else {
-                out.writeln(formatParamLine(record.line()));
+    std::vector<ParamFileRecord> records;
+    runtime::editFile(
+        target, state.tmp_name, [&] { records = readParamFile(state.text_file3); },
+        [&](runtime::TextWriter& out) {
+            bool replaced = false;
+            for (const ParamFileRecord& record : records) {
+                if (record.pollutant == saved.pollutant && record.endpoint == saved.endpoint) {
+                    out.writeln(formatParamLine(saved));
+                    replaced = true;
+                } else {
+                    out.writeln(formatParamLine(record.line()));
+                }
             }
-        }
-        if (!replaced) out.writeln(formatParamLine(saved));
-    });
+            if (!replaced) out.writeln(formatParamLine(saved));
+        });
     state.text_file3 = target;
 }
 

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <vector>
@@ -130,6 +131,31 @@ TEST_F(MainScreen, NewDirectoryReloadsItsFilesAndKeepsTheDataFile) {
     EXPECT_EQ(list->currentText(), "Mortality");
     EXPECT_EQ(p.aq.text_file3, dir + "/params.tab");
     EXPECT_EQ(p.aq.tmp_name, dir + "/town.tab");
+}
+
+TEST_F(MainScreen, SavesCutShortAreFinishedAtStartAndInANewDirectoryAndNamed) {
+    writeFile(workDir + "notes.txt", "old");
+    writeFile(workDir + "notes.txt.zelk-save", "saved");
+    DialogScript::answer(Button::Ok);
+    tolerateLifeTableNote();
+    f1 = start().Form1;
+    const std::vector<QString> shown = boxTexts();
+    EXPECT_EQ(
+        std::count(shown.begin(), shown.end(),
+                   QString::fromStdString("The save of " + workDir + "notes.txt was cut short; it has been finished.")),
+        1);
+    EXPECT_EQ(readFile(workDir + "notes.txt"), "saved");
+    const std::string dir = otherDir();
+    writeFile(dir + "/params.tab", defaultParams());
+    writeFile(dir + "/notes.txt", "old");
+    writeFile(dir + "/notes.txt.zelk-save", "saved");
+    DialogScript::clearShown();
+    DialogScript::answer(Button::Ok);
+    DialogScript::answerFile(QString::fromStdString(dir));
+    u1().NewDirectory1->trigger();
+    EXPECT_EQ(boxTexts(), std::vector<QString>{QString::fromStdString(
+                              "The save of " + dir + "/notes.txt was cut short; it has been finished.")});
+    EXPECT_EQ(readFile(dir + "/notes.txt"), "saved");
 }
 
 TEST_F(MainScreen, NewDirectoryCancelledStillReloads) {

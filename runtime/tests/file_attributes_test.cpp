@@ -195,6 +195,17 @@ TEST_F(SharedStickyFolder, AnotherUsersLinkIsNotFollowed) {
     ASSERT_EQ(::lchown(link.c_str(), 0, 0), 0);
     runtime::rewriteFile(link, writeNew);
     EXPECT_EQ(runtime::testing::readFile(victim), "new\r\n");
+    // And another user's process follows the link of the folder's owner (root).
+    const std::string keep = dir.subfolder("keep");
+    ::chmod(keep.c_str(), 0777);
+    ::chmod(victim.c_str(), 0666);
+    const auto run = runtime::testing::runUnprivileged(dir.dir(), [&] {
+        ::setenv("TMPDIR", keep.c_str(), 1);
+        return failure([&] { runtime::rewriteFile(link, [](runtime::TextWriter& w) { w.writeln("nobody's"); }); }) ==
+               "";
+    });
+    EXPECT_EQ(run, runtime::testing::ReadOnlyRun::Succeeded);
+    EXPECT_EQ(runtime::testing::readFile(victim), "nobody's\r\n");
 }
 
 }  // namespace
