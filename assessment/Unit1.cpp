@@ -33,6 +33,7 @@
 #include "platform/Printing.h"
 #include "runtime/Errors.h"
 #include "runtime/Files.h"
+#include "runtime/FolderHold.h"
 #include "runtime/TextFile.h"
 #include "ui_TForm1.h"
 #include "ui_TForm3.h"
@@ -73,6 +74,18 @@ platform::FileDialogOptions exchangeFileDialog(const QString& filter) {
     return options;
 }
 
+// "The working directory <folder> is in use by <user> on <host> since <time>.", the folder without a
+// closing "/".
+QString folderInUseMessage(const runtime::FolderInUse& inUse) {
+    std::string folder = inUse.folder();
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    const runtime::FolderHolder& holder = inUse.holder();
+    return QStringLiteral("The working directory ") + platform::fromFileName(folder) +
+           QStringLiteral(" is in use by ") + QString::fromStdString(holder.user) + QStringLiteral(" on ") +
+           QString::fromStdString(holder.host) + QStringLiteral(" since ") + QString::fromStdString(holder.since) +
+           QStringLiteral(".");
+}
+
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : platform::Form(parent), ui_(std::make_unique<Ui::TForm1Ui>()) {
@@ -94,6 +107,11 @@ void TForm1::FormCreate() {
     aq.text_file3 = aq.file_name;
     if (!runtime::fileExists(aq.file_name)) exitForReinstall();
     aq.work_dir = runtime::withTrailingSlash(program().options().workDir);
+    // Nothing is written into a folder that another program holds; one that cannot be held is not
+    // written either.
+    bool taken = false;
+    platform::runGuarded([&] { taken = takeFolder(aq.work_dir, program().dataFolderHold); });
+    if (!taken) throw runtime::ExitProgram(runtime::kFolderInUseExitCode);
     for (int i = 0; i < assessment::kPollutantCount; ++i) aq.pollutant_names[static_cast<std::size_t>(i)] = assessment::kPollutantNames[static_cast<std::size_t>(i)];
     aq.record_count = 0;
 
@@ -115,6 +133,39 @@ void TForm1::FormCreate() {
             aq.aq_record.text = data.readLine();
         }
     });
+}
+
+bool TForm1::takeFolder(const std::string& folder, runtime::FolderHold& hold) {
+    try {
+        hold = runtime::FolderHold(folder);
+    } catch (const runtime::FolderInUse& inUse) {
+        platform::showMessage(folderInUseMessage(inUse));
+        return false;
+    }
+    tidyFolder(folder);
+    return true;
+}
+
+void TForm1::tidyFolder(const std::string& folder) {
+    // Only the holder may tell another program's file from a leftover.
+    const Program& p = program();
+    if (!(p.dataFolderHold.isOf(folder) ? p.dataFolderHold : p.workFolderHold).locked()) return;
+    runtime::removeLeftovers(folder,
+                             {"data_rec.dat", assessment::kTownFileName, assessment::kEndpointFile,
+                              assessment::kUserParameterFile, assessment::kSupplierFileName},
+                             {assessment::kScratchFileName});
+}
+
+bool TForm1::enterFolder(const std::string& folder) {
+    Program& p = program();
+    if (p.dataFolderHold.isOf(folder)) {
+        p.workFolderHold = runtime::FolderHold();
+    } else if (!p.workFolderHold.isOf(folder)) {
+        // The new folder first: a refusal leaves the program where it was.
+        return takeFolder(folder, p.workFolderHold);
+    }
+    tidyFolder(folder);
+    return true;
 }
 
 void TForm1::connectHandlers() {
@@ -193,7 +244,11 @@ bool TForm1::closeAssessmentScreens() {
 void TForm1::NewDirectory1Click() {
     if (!closeAssessmentScreens()) return;
     const std::optional<QString> chosen = platform::selectDirectory(QStringLiteral("New directory"), QString());
-    if (chosen) aq().work_dir = platform::toFileName(*chosen);
+    // A folder that another program holds, or that cannot be held, is not entered: the reload runs
+    // on the folder the program had, as after Cancel.
+    bool entered = false;
+    if (chosen) platform::runGuarded([&] { entered = enterFolder(platform::toFileName(*chosen)); });
+    if (entered) aq().work_dir = platform::toFileName(*chosen);
     init_all();
 }
 
