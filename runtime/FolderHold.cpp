@@ -173,6 +173,9 @@ FolderHold::FolderHold(const std::string& folder) {
         fd_ = ::dup(fd);  // `open` closes the first descriptor; the lock belongs to both
         if (fd_ < 0) throwErrno(errno);
         if ((::fcntl(fd_, F_GETFL) & O_ACCMODE) == O_RDWR) {
+            // In a folder that its group may write, the next user of the group writes the holder too.
+            if ((status.st_mode & S_IWGRP) != 0 && lockStatus.st_uid == ::geteuid())
+                ::fchmod(fd_, (lockStatus.st_mode & 07777) | S_IRGRP | S_IWGRP);
             // Who holds the folder is for the message only: a file that does not take it keeps the lock.
             const std::string text = holderText();
             if (::ftruncate(fd_, 0) == 0 && ::pwrite(fd_, text.data(), text.size(), 0) > 0) ::fdatasync(fd_);

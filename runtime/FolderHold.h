@@ -41,8 +41,9 @@ class FolderHold {
 public:
     FolderHold() = default;  // holds no folder
     // Takes the hold of `folder` for the lifetime of the object: creates its lock file where it is
-    // missing (permission bits 0664 as the umask leaves them, the group of the folder as the system
-    // gives it, so that the next user of a group folder can take it), locks it without waiting and
+    // missing (permission bits 0664 as the umask leaves them, with the group's read and write where
+    // the folder's group may write it, and the group that the system gives a new file of the folder,
+    // so that the next user of a group folder can take it and name itself), locks it without waiting and
     // writes this program's name into it. A lock file this process may only read is locked all the
     // same, and keeps the name of its earlier holder. Where the folder takes no new file and holds
     // no lock file, or the file system has no locks, the folder is used without a lock (locked()

@@ -77,6 +77,17 @@ TEST(FolderHold, SecondHoldIsRefusedWithTheHoldersNameUntilTheFirstEndsEvenByAKi
         EXPECT_EQ(refusedBy(dir.dir()), "free");
         EXPECT_EQ(dir.names(), std::vector<std::string>{"Zelk.lock"});
     }
+    // The group of a folder that it may write may write the lock file too, whatever the umask.
+    const mode_t umask = ::umask(022);
+    for (const fs::perms folder : {fs::perms::owner_all | fs::perms::group_all, fs::perms::owner_all}) {
+        fs::permissions(dir.dir(), folder);
+        fs::remove(dir.file("Zelk.lock"));
+        const FolderHold hold(dir.dir());
+        EXPECT_EQ(fs::status(dir.file("Zelk.lock")).permissions(),
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read |
+                      (folder == fs::perms::owner_all ? fs::perms::none : fs::perms::group_write));
+    }
+    ::umask(umask);
 }
 
 TEST(FolderHold, FolderWithoutNewFilesGoesUnlockedAndAReadOnlyLockFileIsLockedAsItIs) {
