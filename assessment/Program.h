@@ -6,6 +6,7 @@
 #include <string>
 
 #include "assessment/core/AssessmentState.h"
+#include "runtime/FolderHold.h"
 
 namespace lifetables { struct LTState; }
 
@@ -28,7 +29,8 @@ public:
 
     // Runs the program body up to the event loop: creates the screens in their fixed order
     // (their creation handlers run at once) and loads the first record. Throws
-    // runtime::ExitProgram(2) when the default parameter file is missing.
+    // runtime::ExitProgram(2) when the default parameter file is missing, and
+    // runtime::ExitProgram(4) when another program holds the working directory.
     explicit Program(const Options& options);
     ~Program();
     Program(const Program&) = delete;
@@ -52,6 +54,11 @@ public:
     TForm6* Form6 = nullptr;
     TForm7* Form7 = nullptr;
     TAboutBox* AboutBox = nullptr;
+
+    // No other program writes the working files of the data file's folder (held from start-up) or
+    // of the working directory (held here where it is another folder) while this one runs.
+    runtime::FolderHold dataFolderHold;
+    runtime::FolderHold workFolderHold;
 
 private:
     void destroyScreens();

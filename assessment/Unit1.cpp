@@ -33,6 +33,7 @@
 #include "platform/Printing.h"
 #include "runtime/Errors.h"
 #include "runtime/Files.h"
+#include "runtime/FolderHold.h"
 #include "runtime/TextFile.h"
 #include "ui_TForm1.h"
 #include "ui_TForm3.h"
@@ -73,6 +74,18 @@ platform::FileDialogOptions exchangeFileDialog(const QString& filter) {
     return options;
 }
 
+// "The working directory <folder> is in use by <user> on <host> since <time>.", the folder without a
+// closing "/".
+QString folderInUseMessage(const runtime::FolderInUse& inUse) {
+    std::string folder = inUse.folder();
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    const runtime::FolderHolder& holder = inUse.holder();
+    return QStringLiteral("The working directory ") + platform::fromFileName(folder) +
+           QStringLiteral(" is in use by ") + QString::fromStdString(holder.user) + QStringLiteral(" on ") +
+           QString::fromStdString(holder.host) + QStringLiteral(" since ") + QString::fromStdString(holder.since) +
+           QStringLiteral(".");
+}
+
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : platform::Form(parent), ui_(std::make_unique<Ui::TForm1Ui>()) {
@@ -94,18 +107,17 @@ void TForm1::FormCreate() {
     aq.text_file3 = aq.file_name;
     if (!runtime::fileExists(aq.file_name)) exitForReinstall();
     aq.work_dir = runtime::withTrailingSlash(program().options().workDir);
+    // Nothing is written into a folder that another program holds; one that cannot be held is not
+    // written either.
+    bool taken = false;
+    platform::runGuarded([&] { taken = takeFolder(aq.work_dir, program().dataFolderHold); });
+    if (!taken) throw runtime::ExitProgram(runtime::kFolderInUseExitCode);
     for (int i = 0; i < assessment::kPollutantCount; ++i) aq.pollutant_names[static_cast<std::size_t>(i)] = assessment::kPollutantNames[static_cast<std::size_t>(i)];
     aq.record_count = 0;
-
-    // A load of an exchange file that was cut short is finished before anything reads the working files.
-    finishInterruptedLoad();
 
     // An input/output error ends the handler at its step; the default error box shows it and
     // start-up goes on with the remaining screens.
     platform::runGuarded([&aq] {
-        // Saves cut short in the working directory are finished before anything there is read.
-        runtime::finishInterruptedSaves(aq.work_dir);
-
         aq.file_name = assessment::supplierFilePath(aq.work_dir);
         aq.supplier_country.clear();
         aq.supplier_org.clear();
@@ -121,6 +133,43 @@ void TForm1::FormCreate() {
             aq.aq_record.text = data.readLine();
         }
     });
+}
+
+bool TForm1::takeFolder(const std::string& folder, runtime::FolderHold& hold) {
+    try {
+        hold = runtime::FolderHold(folder);
+    } catch (const runtime::FolderInUse& inUse) {
+        platform::showMessage(folderInUseMessage(inUse));
+        return false;
+    }
+    tidyFolder(folder);
+    return true;
+}
+
+void TForm1::tidyFolder(const std::string& folder) {
+    // What was cut short is finished before anything in the folder is read: a load of an exchange
+    // file first, then the saves written in place.
+    finishInterruptedLoad(runtime::withTrailingSlash(folder));
+    runtime::finishInterruptedSaves(runtime::withTrailingSlash(folder));
+    // Only the holder may tell another program's file from a leftover.
+    const Program& p = program();
+    if (!(p.dataFolderHold.isOf(folder) ? p.dataFolderHold : p.workFolderHold).locked()) return;
+    runtime::removeLeftovers(folder,
+                             {"data_rec.dat", assessment::kTownFileName, assessment::kEndpointFile,
+                              assessment::kUserParameterFile, assessment::kSupplierFileName},
+                             {assessment::kScratchFileName});
+}
+
+bool TForm1::enterFolder(const std::string& folder) {
+    Program& p = program();
+    if (p.dataFolderHold.isOf(folder)) {
+        p.workFolderHold = runtime::FolderHold();
+    } else if (!p.workFolderHold.isOf(folder)) {
+        // The new folder first: a refusal leaves the program where it was.
+        return takeFolder(folder, p.workFolderHold);
+    }
+    tidyFolder(folder);
+    return true;
 }
 
 void TForm1::connectHandlers() {
@@ -199,10 +248,11 @@ bool TForm1::closeAssessmentScreens() {
 void TForm1::NewDirectory1Click() {
     if (!closeAssessmentScreens()) return;
     const std::optional<QString> chosen = platform::selectDirectory(QStringLiteral("New directory"), QString());
-    if (chosen) {
-        aq().work_dir = platform::toFileName(*chosen);
-        finishInterruptedLoad();
-    }
+    // A folder that another program holds, or that cannot be held, is not entered: the reload runs
+    // on the folder the program had, as after Cancel.
+    bool entered = false;
+    if (chosen) platform::runGuarded([&] { entered = enterFolder(platform::toFileName(*chosen)); });
+    if (entered) aq().work_dir = platform::toFileName(*chosen);
     init_all();
 }
 
@@ -227,8 +277,6 @@ void TForm1::init_all() {
     auto& s = aq();
     if (runtime::fileExists(s.tmp_name)) platform::showMessage(QStringLiteral("Exists: ") + platform::fromFileName(s.tmp_name));
     s.work_dir = runtime::withTrailingSlash(s.work_dir);
-    // Saves cut short in the new working directory are finished before anything there is read.
-    runtime::finishInterruptedSaves(s.work_dir);
 
     // A reload that ends early leaves the tables of the files it did not reach as they were: such a
     // file is not rewritten from them until it has been read.
@@ -347,8 +395,8 @@ void TForm1::Importdata1Click() {
     init_all();
 }
 
-void TForm1::finishInterruptedLoad() {
-    const std::string message = assessment::finishInterruptedExchangeLoad(aq());
+void TForm1::finishInterruptedLoad(const std::string& folder) {
+    const std::string message = assessment::finishInterruptedExchangeLoad(folder, aq().data_file);
     if (!message.empty()) platform::showMessage(platform::fromFileName(message));
 }
 

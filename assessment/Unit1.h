@@ -4,11 +4,13 @@
 // working directory and writes and loads the data-exchange file.
 #include <QString>
 #include <memory>
+#include <string>
 
 #include "platform/Form.h"
 
 namespace Ui { class TForm1Ui; }
 namespace assessment { struct AssessmentState; }
+namespace runtime { class FolderHold; }
 
 class TForm1 : public platform::Form {
     Q_OBJECT
@@ -53,6 +55,14 @@ private:
     // The creation handler: program folder, default parameter file, working directory,
     // pollutant table, the supplier's first lines and the data file.
     void FormCreate();
+    // Holds `folder` in `hold` for this program, then tidies what earlier runs left there. False,
+    // after a message that names the holder, where another program holds it; `hold` is unchanged then.
+    bool takeFolder(const std::string& folder, runtime::FolderHold& hold);
+    // Tidies a folder that this program has just taken: removes the temporary files of saves that
+    // earlier runs left there.
+    void tidyFolder(const std::string& folder);
+    // Moves the hold of the working directory to `folder`; false where another program holds it.
+    bool enterFolder(const std::string& folder);
     void connectHandlers();
     bool closeAssessmentScreens();
     void reloadSupplier();
@@ -60,7 +70,7 @@ private:
     void reloadDataFile();
     void reloadLocations();
     void loadExchangeFile(const std::string& path);
-    void finishInterruptedLoad();
+    void finishInterruptedLoad(const std::string& folder);
     void showHelp(const char* file, const char* topic);
     assessment::AssessmentState& aq();
 

@@ -42,7 +42,8 @@ public:
     using Error::Error;
 };
 
-// Thrown to end the program at once with an exit code (2: no parameter file, 3: bad exchange file).
+// Thrown to end the program at once with an exit code (2: no parameter file, 3: bad exchange file,
+// 4: the working directory is held by another program).
 // It is not an error to be shown: the program body catches it and leaves with the code.
 class ExitProgram {
 public:

@@ -164,9 +164,7 @@ void deleteRecordLine(AssessmentState& state) {
     deleteLine(state.data_file, state.tmp_name, state.cur_record);
 }
 
-std::string tempFileIn(const std::string& workDir) {
-    return runtime::withTrailingSlash(workDir) + "rec.tmp";
-}
+std::string tempFileIn(const std::string& workDir) { return runtime::withTrailingSlash(workDir) + kScratchFileName; }
 
 std::string tempFileBeside(const std::string& path) {
     return path.substr(0, path.rfind('/') + 1) + "rec.tmp";

@@ -63,7 +63,8 @@ void saveRecordAndTowns(AssessmentState& state, const std::string& townFile, con
 // Drops line cur_record of the data file, through work_dir + "rec.tmp"; refused as saveRecordLine is.
 void deleteRecordLine(AssessmentState& state);
 
-// The scratch copy that every rewrite of the working directory goes through.
+// The scratch copy that every rewrite of the working directory goes through: work_dir + kScratchFileName.
+inline constexpr const char* kScratchFileName = "rec.tmp";
 std::string tempFileIn(const std::string& workDir);
 // The same scratch copy in the folder of the file `path`.
 std::string tempFileBeside(const std::string& path);

@@ -71,11 +71,11 @@ void loadExchangeSections(const ExchangePaths& targets,
     staged.commit();
 }
 
-std::string finishInterruptedExchangeLoad(const AssessmentState& state) {
+std::string finishInterruptedExchangeLoad(const std::string& workDir, const std::string& dataFile) {
     std::vector<std::string> others;
-    if (!state.data_file.empty()) others.push_back(state.data_file.substr(0, state.data_file.rfind('/') + 1));
-    const runtime::InterruptedLoad load = runtime::finishInterruptedLoad(state.work_dir, others);
-    const std::string cut = "A load of a data set into the working directory " + state.work_dir + " was cut short. ";
+    if (!dataFile.empty()) others.push_back(dataFile.substr(0, dataFile.rfind('/') + 1));
+    const runtime::InterruptedLoad load = runtime::finishInterruptedLoad(workDir, others);
+    const std::string cut = "A load of a data set into the working directory " + workDir + " was cut short. ";
     switch (load.end) {
         case runtime::LoadEnd::None: return "";
         case runtime::LoadEnd::Completed:

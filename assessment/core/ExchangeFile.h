@@ -48,11 +48,11 @@ ExchangePaths exchangeTargets(const AssessmentState& state);
 void loadExchangeSections(const ExchangePaths& targets,
                           const std::array<SectionLines, kExchangeSectionCount>& sections);
 
-// Finishes a load into the state's working directory that a kill or a power cut cut short (see
-// runtime::finishInterruptedLoad; the data file's folder is swept too), before anything reads the
+// Finishes a load into the working directory `workDir` that a kill or a power cut cut short (see
+// runtime::finishInterruptedLoad; the folder of `dataFile` is swept too), before anything reads the
 // working files. What the user is to be told about it once, naming the working directory; "" when
 // no load was cut short.
-std::string finishInterruptedExchangeLoad(const AssessmentState& state);
+std::string finishInterruptedExchangeLoad(const std::string& workDir, const std::string& dataFile);
 
 // Writes the exchange file from the five sources. Every source is read before the target is
 // touched, and the target is replaced only once it is complete: a source that cannot be read

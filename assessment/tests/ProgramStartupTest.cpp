@@ -1,15 +1,21 @@
 #include <QAction>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
+#include <regex>
 
+#include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "assessment/Unit1.h"
 #include "assessment/tests/ProgramFixture.h"
 #include "platform/Form.h"
 #include "platform/testing/DialogScript.h"
 #include "runtime/Errors.h"
+#include "runtime/testing/HoldingChild.h"
 #include "ui_TForm1.h"
 
 using platform::testing::DialogScript;
@@ -115,4 +121,51 @@ TEST_F(StartUp, MainScreenRunsAndQuitsWithExitCode0) {
     Program& p = start();
     QTimer::singleShot(0, [&p] { p.Form1->closeForm(); });
     EXPECT_EQ(p.run(), 0);
+}
+
+TEST_F(StartUp, WorkingDirectoryHeldByAnotherProgramEndsWithExitCode4UntilThatProgramIsKilled) {
+    runtime::testing::HoldingChild other(workDir);
+    ASSERT_TRUE(other.held());
+    DialogScript::answer(platform::Button::Ok);
+    try {
+        start();
+        FAIL() << "the program started in a held folder";
+    } catch (const runtime::ExitProgram& exit) {
+        EXPECT_EQ(exit.code(), 4);
+    }
+    char host[256] = {};
+    ::gethostname(host, sizeof host - 1);
+    ASSERT_EQ(DialogScript::boxes().size(), 1u);
+    const std::string shown = DialogScript::boxes()[0].text.toStdString();
+    const std::string named = "The working directory " + workDir.substr(0, workDir.size() - 1) + " is in use by " +
+                              ::getpwuid(::geteuid())->pw_name + " on " + host + " since ";
+    EXPECT_EQ(shown.substr(0, named.size()), named);
+    EXPECT_TRUE(std::regex_match(shown.substr(std::min(named.size(), shown.size())),
+                                 std::regex("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d\\.")))
+        << shown;
+    EXPECT_NE(readFile(workDir + "Zelk.lock").find("process: " + std::to_string(other.pid()) + "\n"),
+              std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(workDir + "data_rec.dat"));
+
+    other.kill();
+    DialogScript::clearShown();
+    Program& p = start();
+    EXPECT_EQ(readFile(workDir + "data_rec.dat"), dataLine({}));
+    EXPECT_TRUE(DialogScript::boxes().empty());
+    EXPECT_TRUE(p.dataFolderHold.locked());
+}
+
+TEST_F(StartUp, TemporaryFilesOfEarlierRunsAreRemovedAtStartOthersStay) {
+    for (const char* name : {"town.tab.Ab12Cd.tmp", "rec.tmp", "data_rec.dat.x9Y8z7.tmp", "notes.tmp",
+                             "data_rec.dat.Ab12Cd.bak", "params.tab.Held01.tmp"})
+        writeFile(workDir + name, "left");
+    const int held = ::open((workDir + "params.tab.Held01.tmp").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    start();
+    ::close(held);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(workDir)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Zelk.lock", "data_rec.dat", "data_rec.dat.Ab12Cd.bak", "endp.tab",
+                                               "notes.tmp", "params.tab.Held01.tmp"}));
 }

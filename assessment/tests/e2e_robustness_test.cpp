@@ -107,10 +107,12 @@ protected:
         DialogScript::setUnexpectedHandler([](const QString&) {});
     }
 
+    // The files of the working directory, without the lock file of the program that holds it.
     std::map<std::string, std::string> workingFiles() const {
         std::map<std::string, std::string> files;
         for (const auto& entry : std::filesystem::directory_iterator(workDir))
-            files[entry.path().filename().string()] = readFile(entry.path().string());
+            if (entry.path().filename() != "Zelk.lock")
+                files[entry.path().filename().string()] = readFile(entry.path().string());
         return files;
     }
 

@@ -23,6 +23,8 @@
 #include "platform/Help.h"
 #include "platform/testing/GuiTest.h"
 #include "runtime/Errors.h"
+#include "runtime/FolderHold.h"
+#include "runtime/testing/HoldingChild.h"
 #include "ui_TAboutBox.h"
 #include "ui_TForm1.h"
 #include "ui_TForm2.h"
@@ -409,6 +411,61 @@ TEST_F(MainScreen, ClearAllDataReportsEveryFileItCannotDelete) {
     EXPECT_EQ(DialogScript::boxes()[1].text, "Can not delete supplier file");
     EXPECT_EQ(DialogScript::boxes()[2].text, "Can not delete town file");
     EXPECT_EQ(readFile(workDir + "data_rec.dat"), "");
+}
+
+// "free" where the folder can be held now, else the process that holds it.
+std::string holderOf(const std::string& folder) {
+    try {
+        const runtime::FolderHold hold(folder);
+        return "free";
+    } catch (const runtime::FolderInUse& inUse) {
+        return inUse.holder().process;
+    }
+}
+
+TEST_F(MainScreen, NewDirectoryHeldByAnotherProgramIsNotEnteredAndAFreeOneTakesTheHold) {
+    Program& p = startUp();
+    const std::string dir = otherDir();
+    const std::string third = scratchFile("third");
+    std::filesystem::create_directories(third);
+    const std::string self = std::to_string(::getpid());
+    // Each reload names the folder's "town.tab" as the scratch file last used; no "Exists: " box.
+    const auto enter = [&](const std::string& folder) {
+        p.aq.tmp_name.clear();
+        DialogScript::answerFile(QString::fromStdString(folder));
+        u1().NewDirectory1->trigger();
+    };
+    {
+        runtime::testing::HoldingChild other(dir);
+        ASSERT_TRUE(other.held());
+        DialogScript::answer(Button::Ok);
+        enter(dir);
+        ASSERT_EQ(DialogScript::boxes().size(), 1u);
+        const QString shown = DialogScript::boxes()[0].text;
+        EXPECT_EQ(shown.left(shown.indexOf(QStringLiteral(" is in use by ")) + 14),
+                  QString::fromStdString("The working directory " + dir + " is in use by "));
+        EXPECT_TRUE(shown.endsWith(QStringLiteral(".")));
+        EXPECT_EQ(p.aq.work_dir, workDir);
+        EXPECT_FALSE(std::filesystem::exists(dir + "/data_sup.tab"));
+        EXPECT_EQ(holderOf(dir), std::to_string(other.pid()));
+    }
+    // Once the other program has ended, the folder is entered and held; the start-up folder stays
+    // held for the data file.
+    writeFile(dir + "/town.tab.Ab12Cd.tmp", "left");
+    enter(dir);
+    EXPECT_EQ(p.aq.work_dir, dir + "/");
+    EXPECT_FALSE(std::filesystem::exists(dir + "/town.tab.Ab12Cd.tmp"));
+    EXPECT_EQ(holderOf(dir), self);
+    EXPECT_EQ(holderOf(workDir), self);
+    // Moving on releases the folder left; back in the data file's folder, only that one stays held.
+    enter(third);
+    EXPECT_EQ(holderOf(dir), "free");
+    EXPECT_EQ(holderOf(third), self);
+    enter(workDir);
+    EXPECT_EQ(p.aq.work_dir, workDir);
+    EXPECT_EQ(holderOf(third), "free");
+    EXPECT_EQ(holderOf(workDir), self);
+    EXPECT_EQ(DialogScript::boxes().size(), 1u);
 }
 
 TEST_F(MainScreen, ReloadWithoutAnyParameterFileEndsTheProgram) {
