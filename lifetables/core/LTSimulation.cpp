@@ -96,8 +96,9 @@ void writeYearHeader(LTState& state, int sex) {
     }
 }
 
-// Expands the data lines into single-age rows and fills the four rate matrices.
-void fillRateMatrices(LTState& state, int sex, const LTProgressStep& progressStep) {
+// Expands the data lines into single-age rows and fills the four rate matrices; false when a rate
+// is not finite.
+bool fillRateMatrices(LTState& state, int sex, const LTProgressStep& progressStep) {
     const bool showProgress = state.LTOSmajor.str() == "4" && static_cast<bool>(progressStep);
     // The scenario risks of the analysed cause depend only on the scenario and the year.
     std::array<std::array<double, kLTMaxRows + 1>, 4> rrOfYear{};
@@ -108,6 +109,7 @@ void fillRateMatrices(LTState& state, int sex, const LTProgressStep& progressSte
         }
     }
 
+    bool finite = true;
     int h = 1;
     const int lines = ltUsedLines(state, sex);
     for (int r = 1; r <= lines && h <= kLTMaxRows; ++r) {
@@ -121,14 +123,16 @@ void fillRateMatrices(LTState& state, int sex, const LTProgressStep& progressSte
             for (int j = 1; j <= kLTMaxRows; ++j) {
                 for (int scenario = 0; scenario < 4; ++scenario) {
                     const int matrix = ltMatrixNumber(scenario, kLTRoleRate);
-                    state.LTmatrices(matrix, h, j, sex) =
-                        otherCauses + causeRate(risks, kScenarioColumns[scenario], rates.m1, rates.m2,
-                                                rrOfYear[scenario][j]);
+                    const double rate = otherCauses + causeRate(risks, kScenarioColumns[scenario], rates.m1,
+                                                                rates.m2, rrOfYear[scenario][j]);
+                    state.LTmatrices(matrix, h, j, sex) = rate;
+                    finite &= std::isfinite(rate);
                 }
                 if (showProgress) progressStep();
             }
         }
     }
+    return finite;
 }
 
 }  // namespace
@@ -211,6 +215,9 @@ void proc_LTprojectCohorts(LTState& state, int sex, int rates, int entrants, int
     for (int a = 2; a <= ages; ++a) {
         for (int j = 2; j <= kLTMaxRows; ++j) N[a][j] = gl_LTsurvival(R[a - 1][j - 1]) * N[a - 1][j - 1];
     }
+    // Each value is checked as it is made, while it is at hand: a second pass over the matrices
+    // would cost as much as making them.
+    bool finite = true;
 
     const LTRRSettings& settings = state.LTRRsettings;
     std::array<double, kLTMaxRows + 1> yearWeight;
@@ -230,15 +237,19 @@ void proc_LTprojectCohorts(LTState& state, int sex, int rates, int entrants, int
         const double ageWeight = ageWeighted ? settings.weightAge : 1.0;
         for (int j = 1; j <= kLTMaxRows; ++j) {
             const double w = settings.advanced ? yearWeight[j] * ageWeight : 1.0;
-            L[a][j] = 2 * w * N[a][j] / (2 + R[a][j]);
-            D[a][j] = L[a][j] * R[a][j];
+            const double l = 2 * w * N[a][j] / (2 + R[a][j]);
+            L[a][j] = l;
+            D[a][j] = l * R[a][j];
+            finite &= std::isfinite(N[a][j]) & std::isfinite(l) & std::isfinite(l * R[a][j]);
         }
     }
+    state.LTmatricesFinite[sex] = state.LTmatricesFinite[sex] && finite;
 }
 
 void proc_LTSimulate(LTState& state, const LTProgressStep& progressStep, bool& ok) {
     ok = true;
     clearProjection(state);
+    state.LTmatricesFinite.fill(true);
     for (int sex = 1; sex <= kLTSexCount; ++sex) {
         if (!state.LTresultValid[sex]) continue;
         const int lines = ltUsedLines(state, sex);
@@ -246,7 +257,7 @@ void proc_LTSimulate(LTState& state, const LTProgressStep& progressStep, bool& o
         const std::int64_t span = ltDataAgeSpan(state, sex);
         state.LTageCount[sex] = static_cast<std::int32_t>(std::clamp<std::int64_t>(span, INT32_MIN, kLTMaxRows));
         writeYearHeader(state, sex);
-        fillRateMatrices(state, sex, progressStep);
+        state.LTmatricesFinite[sex] = fillRateMatrices(state, sex, progressStep);
         proc_LTsplitAgeGroups(state, sex);
         proc_LTbirths(state, sex);
         for (int scenario = 0; scenario < 4; ++scenario) {
