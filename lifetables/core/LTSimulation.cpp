@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -18,6 +19,14 @@ int analysedCause(const LTState& state) {
     const std::int32_t effect = state.LTinfos.effect;
     return effect == 1 || effect == 2 ? effect : 0;
 }
+
+// A value's exponent bits, moved so that the top bit is set for infinity and NaN alone: or-ed over
+// many values, it tells whether any of them is not finite. Integer steps only, so that the loops
+// that make the values stay as fast as without the check.
+constexpr std::uint64_t kExponentBits = 0x7FF0000000000000;
+constexpr std::uint64_t kLowestExponent = 0x0010000000000000;
+std::uint64_t notFiniteMark(double value) { return (std::bit_cast<std::uint64_t>(value) & kExponentBits) + kLowestExponent; }
+bool noneNotFinite(std::uint64_t marks) { return (marks >> 63) == 0; }
 
 bool isScenarioColumn(int rrColumn) { return rrColumn >= 5 && rrColumn <= 7; }
 
@@ -96,9 +105,8 @@ void writeYearHeader(LTState& state, int sex) {
     }
 }
 
-// Expands the data lines into single-age rows and fills the four rate matrices; false when a rate
-// is not finite.
-bool fillRateMatrices(LTState& state, int sex, const LTProgressStep& progressStep) {
+// Expands the data lines into single-age rows and fills the four rate matrices.
+void fillRateMatrices(LTState& state, int sex, const LTProgressStep& progressStep) {
     const bool showProgress = state.LTOSmajor.str() == "4" && static_cast<bool>(progressStep);
     // The scenario risks of the analysed cause depend only on the scenario and the year.
     std::array<std::array<double, kLTMaxRows + 1>, 4> rrOfYear{};
@@ -109,7 +117,6 @@ bool fillRateMatrices(LTState& state, int sex, const LTProgressStep& progressSte
         }
     }
 
-    bool finite = true;
     int h = 1;
     const int lines = ltUsedLines(state, sex);
     for (int r = 1; r <= lines && h <= kLTMaxRows; ++r) {
@@ -123,16 +130,14 @@ bool fillRateMatrices(LTState& state, int sex, const LTProgressStep& progressSte
             for (int j = 1; j <= kLTMaxRows; ++j) {
                 for (int scenario = 0; scenario < 4; ++scenario) {
                     const int matrix = ltMatrixNumber(scenario, kLTRoleRate);
-                    const double rate = otherCauses + causeRate(risks, kScenarioColumns[scenario], rates.m1,
-                                                                rates.m2, rrOfYear[scenario][j]);
-                    state.LTmatrices(matrix, h, j, sex) = rate;
-                    finite &= std::isfinite(rate);
+                    state.LTmatrices(matrix, h, j, sex) =
+                        otherCauses + causeRate(risks, kScenarioColumns[scenario], rates.m1, rates.m2,
+                                                rrOfYear[scenario][j]);
                 }
                 if (showProgress) progressStep();
             }
         }
     }
-    return finite;
 }
 
 }  // namespace
@@ -215,9 +220,6 @@ void proc_LTprojectCohorts(LTState& state, int sex, int rates, int entrants, int
     for (int a = 2; a <= ages; ++a) {
         for (int j = 2; j <= kLTMaxRows; ++j) N[a][j] = gl_LTsurvival(R[a - 1][j - 1]) * N[a - 1][j - 1];
     }
-    // Each value is checked as it is made, while it is at hand: a second pass over the matrices
-    // would cost as much as making them.
-    bool finite = true;
 
     const LTRRSettings& settings = state.LTRRsettings;
     std::array<double, kLTMaxRows + 1> yearWeight;
@@ -230,6 +232,10 @@ void proc_LTprojectCohorts(LTState& state, int sex, int rates, int entrants, int
             }
         }
     }
+    // The values are checked as they are made, while they are at hand: a second pass over the
+    // matrices would cost as much as making them. The deaths D = L R of a cell alone tell: a rate,
+    // entrant count or person-years value that is not finite leaves them infinite or NaN.
+    std::uint64_t marks = 0;
     for (int a = 1; a <= ages; ++a) {
         const double age = L[a][0];
         const bool ageWeighted =
@@ -238,12 +244,13 @@ void proc_LTprojectCohorts(LTState& state, int sex, int rates, int entrants, int
         for (int j = 1; j <= kLTMaxRows; ++j) {
             const double w = settings.advanced ? yearWeight[j] * ageWeight : 1.0;
             const double l = 2 * w * N[a][j] / (2 + R[a][j]);
+            const double d = l * R[a][j];
             L[a][j] = l;
-            D[a][j] = l * R[a][j];
-            finite &= std::isfinite(N[a][j]) & std::isfinite(l) & std::isfinite(l * R[a][j]);
+            D[a][j] = d;
+            marks |= notFiniteMark(d);
         }
     }
-    state.LTmatricesFinite[sex] = state.LTmatricesFinite[sex] && finite;
+    state.LTmatricesFinite[sex] = state.LTmatricesFinite[sex] && noneNotFinite(marks);
 }
 
 void proc_LTSimulate(LTState& state, const LTProgressStep& progressStep, bool& ok) {
@@ -257,7 +264,7 @@ void proc_LTSimulate(LTState& state, const LTProgressStep& progressStep, bool& o
         const std::int64_t span = ltDataAgeSpan(state, sex);
         state.LTageCount[sex] = static_cast<std::int32_t>(std::clamp<std::int64_t>(span, INT32_MIN, kLTMaxRows));
         writeYearHeader(state, sex);
-        state.LTmatricesFinite[sex] = fillRateMatrices(state, sex, progressStep);
+        fillRateMatrices(state, sex, progressStep);
         proc_LTsplitAgeGroups(state, sex);
         proc_LTbirths(state, sex);
         for (int scenario = 0; scenario < 4; ++scenario) {
