@@ -180,7 +180,7 @@ TEST_F(YearsOfLife, FailedCheckStopsTheChainBeforeTheSimulation) {
 
 // Inputs that pass every check but give values a double cannot hold end the run with one message,
 // and no sex keeps results: 1e307 people per age group overflow the sums of the summary, and a
-// huge weight overflows only person-years that no summary or life expectancy reads.
+// huge weight of late years overflows only person-years that no summary or life expectancy reads.
 TEST_F(YearsOfLife, ResultsThatADoubleCannotHoldEndTheRunWithoutResults) {
     const std::vector<std::string> notFinite = {
         "CALCULATION IMPOSSIBLE: the results are not finite numbers: values of the input data are too large!"};
@@ -198,16 +198,13 @@ TEST_F(YearsOfLife, ResultsThatADoubleCannotHoldEndTheRunWithoutResults) {
     testing::setGroups(*state, 1, fiveYearGroups(0, 20));
     auto& s = state->LTRRsettings;
     s.advanced = true;
-    s.weightAge = 10;  // ages 0..14, whose cohorts are 80 and over by the year 2100
-    s.weightAgeFromAge = 0;
-    s.weightAgeUntilAge = 14;
-    s.weightYears = 1e308;
-    s.weightYearsFromYear = 2100;
+    s.weightYears = 1e308;  // from 2120: no cohort of the 100 single ages is followed that far
+    s.weightYearsFromYear = 2120;
     s.weightYearsUntilYear = 2200;
     EXPECT_FALSE(ltRunCalculation(*state, log.sink(), nullptr));
     EXPECT_EQ(log.messages, notFinite);
     EXPECT_FALSE(state->LTresultValid[1]);
-    EXPECT_EQ(state->LTmatrices(ltMatrixNumber(0, kLTRolePersonYears), 1, 81, 1), INFINITY);
+    EXPECT_EQ(state->LTmatrices(ltMatrixNumber(0, kLTRolePersonYears), 1, 101, 1), INFINITY);
 
     log.messages.clear();
     s.weightYears = 1e300;
