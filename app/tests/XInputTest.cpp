@@ -403,7 +403,8 @@ TEST_F(XInput, OpenAndSaveDialogsShowTheirColumnsWhole) {
 // run_under_xvfb.sh runs this once more under LC_ALL=de_DE.UTF-8: no box at start, the risks shown
 // with ",", and "1,008" typed with real keys saved with "." in the parameter file.
 TEST_F(XInput, UnderAGermanLocaleTheRisksShowAndTakeADecimalComma) {
-    if (runtime::decimalSeparator() != ',') GTEST_SKIP() << "runs under LC_ALL=de_DE.UTF-8";
+    if (!underAGermanEnvironment()) GTEST_SKIP() << "runs under LC_ALL=de_DE.UTF-8";
+    ASSERT_EQ(runtime::decimalSeparator(), ',');  // as the start-up took it
     DialogScript::activate([](const QString& what) { ADD_FAILURE() << "a box at start: " << what.toStdString(); });
     Program& p = startWith(recordLine(validRecord(0, 2, 2001)), "0 1|1|Alpha\r\n");
     DialogScript::deactivate();

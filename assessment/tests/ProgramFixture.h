@@ -7,10 +7,12 @@
 #include <QString>
 
 #include <clocale>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "assessment/Program.h"
@@ -47,11 +49,21 @@ protected:
     // The C library in German, as constructing the QApplication leaves it on a German desktop, and
     // the separator "," that the start-up takes there: a conversion through the C library would
     // read "7.5" as 7 now, and write "7,5" into a parameter file. Fails unless the C library's
-    // decimal point really is ",". TearDown puts both back.
+    // decimal point really is ",". Under a German environment the start-up has taken the separator,
+    // and fails unless it took ","; elsewhere it is set here. TearDown puts both back.
     void cLibraryInGerman() {
         ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "the locale de_DE.UTF-8 is not installed";
         ASSERT_STREQ(std::localeconv()->decimal_point, ",");
-        runtime::setDecimalSeparator(',');
+        if (underAGermanEnvironment())
+            ASSERT_EQ(runtime::decimalSeparator(), ',') << "the start-up took no \",\" under LC_ALL=de_DE.UTF-8";
+        else
+            runtime::setDecimalSeparator(',');
+    }
+
+    // True in the runs under LC_ALL=de_DE.UTF-8.
+    static bool underAGermanEnvironment() {
+        const char* all = std::getenv("LC_ALL");
+        return all && std::string_view(all) == "de_DE.UTF-8";
     }
 
     // The shipped defaults' first record, enough for a program folder.

@@ -345,6 +345,11 @@ TEST_F(AirQualityScreen, ClassCaptionsFollowTheClassWidth) {
     f4->make_label();
     EXPECT_EQ(l4("Label2")->text(), " 5 - 9");
     EXPECT_EQ(l4("Label25")->text(), ">=200");
+    cLibraryInGerman();  // the captions are texts, not numbers: they keep their "."
+    p.aq.interval_index = 2;
+    f4->make_label();
+    EXPECT_EQ(l4("Label2")->text(), "1.0-1.9");
+    EXPECT_EQ(l4("Label25")->text(), ">=40.0");
 }
 
 // A record's class width reaches the captions only at the next make_label: loading the record
@@ -572,6 +577,35 @@ TEST_F(AirQualityScreen, TypingHereOrOnTheLocationScreenSurvivesAnotherScreenAnd
     EXPECT_EQ(winter->text(), "180");
     EXPECT_EQ(e4("exp_pop")->text(), "250");
     EXPECT_EQ(dataFile(), data);
+}
+
+// No to "Save changes?" gives the typing up: the next activation shows the stored record, and a
+// later close asks nothing.
+TEST_F(AirQualityScreen, NoToTheQuestionGivesTheTypingUpForGood) {
+    Program& p = openTwoYears();
+    enterAndLeave(f4, e4("Editwin_days"), "175", e4("Editsum_days"));
+    DialogScript::answer(Button::No);  // Save changes?
+    b4("Button1")->click();            // "&Close"
+    EXPECT_EQ(p.aq.aq_changed, 0);
+    ASSERT_TRUE(platform::testing::activateForm(f4));
+    EXPECT_EQ(e4("Editwin_days")->text(), "180");
+    b4("Button1")->click();
+    EXPECT_EQ(boxTexts(), std::vector<QString>{"Save changes?"});
+    EXPECT_TRUE(f4->isHidden());
+    EXPECT_EQ(dataFile(), data);
+}
+
+// Switching screens compares the edit being typed in quietly: a text that is no number marks the
+// record without a box, and is there again when the screen comes back.
+TEST_F(AirQualityScreen, SwitchingScreensFromATextThatIsNoNumberShowsNoBox) {
+    Program& p = openTwoYears();
+    ASSERT_TRUE(platform::testing::activateForm(f4));
+    QTest::keyClicks(e4("Editwin_days"), "6x");
+    ASSERT_TRUE(platform::testing::activateForm(p.Form1));
+    EXPECT_EQ(p.aq.aq_changed, -1);
+    ASSERT_TRUE(platform::testing::activateForm(f4));
+    EXPECT_EQ(e4("Editwin_days")->text(), "6x");
+    EXPECT_TRUE(boxTexts().empty()) << boxTexts().front().toStdString();
 }
 
 TEST_F(AirQualityScreen, TheEndpointBoxEnteredAgainAfterCalcSelectsItsText) {

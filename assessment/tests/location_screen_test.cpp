@@ -8,6 +8,7 @@
 #include "platform/testing/PrintedPages.h"
 #include "runtime/CodePage.h"
 #include "runtime/testing/UsersLocale.h"
+#include "ui_TForm1.h"
 
 using platform::testing::PrintedPages;
 
@@ -422,6 +423,30 @@ TEST_F(LocationScreen, ClosingWithUnsavedChangesAndNoHidesTheScreenAndWritesNoth
     f3->showForm();
     EXPECT_EQ(e3("tech_body")->text(), "");
     EXPECT_EQ(p.aq.aq_changed, 0);
+}
+
+// A close that a failed check refuses, here before "New directory", keeps the mark: the next
+// activation keeps the typing, and the next close asks again.
+TEST_F(LocationScreen, ARefusedCloseKeepsTheTypingAndTheNextCloseAsksAgain) {
+    const std::string data = recordLine({{kFieldTown, 0}, {kFieldPollutant, 2}, {kFieldYear, 2001}});
+    Program& p = startWith(data, "0 1|1|Alpha\r\n");
+    ASSERT_TRUE(platform::testing::activateForm(f3));
+    e3("year")->setText("20x1");
+    ASSERT_TRUE(platform::testing::activateForm(p.Form1));
+    DialogScript::answer(Button::Yes);  // Save changes?
+    DialogScript::answer(Button::Ok);   // the error
+    p.Form1->controls().NewDirectory1->trigger();
+    EXPECT_TRUE(DialogScript::fileDialogs().empty());
+    EXPECT_TRUE(f3->isVisible());
+    EXPECT_EQ(p.aq.aq_changed, -1);
+    ASSERT_TRUE(platform::testing::activateForm(f3));
+    EXPECT_EQ(e3("year")->text(), "20x1");
+    DialogScript::answer(Button::No);  // Save changes?
+    b3("BitBtn1")->click();            // "&Close"
+    EXPECT_EQ(boxTexts(), (std::vector<QString>{"Save changes?", "'20x1' is not a valid integer value",
+                                                "Save changes?"}));
+    EXPECT_TRUE(f3->isHidden());
+    EXPECT_EQ(dataFile(), data);
 }
 
 TEST_F(LocationScreen, NewLeavesTheLatitudeReadyToTypeOver) {

@@ -3,30 +3,19 @@
 #include <filesystem>
 
 #include "assessment/tests/location_fixture.h"
-#include "platform/TextFieldRule.h"
+#include "platform/testing/HostileTexts.h"
 
 using namespace assessment;
 using platform::testing::activateForm;
-using platform::testing::pasteInto;
 using platform::testing::pressButton;
 
 namespace {
 
-struct TextCase {
-    bool paste;
-    QString input;
-    QString shown;      // in the field, and again after a restart
-    std::string bytes;  // in the file
-    int beeps;          // per field
-};
+using platform::testing::HostileText;
 
-void enter(QWidget* field, const TextCase& c) {
-    const int before = platform::refusedKeyCount();
-    if (c.paste)
-        pasteInto(field, c.input);
-    else
-        typeInto(field, c.input);
-    EXPECT_EQ(platform::refusedKeyCount() - before, c.beeps) << field->objectName().toStdString();
+void enter(QWidget* field, const HostileText& c) {
+    EXPECT_EQ(platform::testing::enterCountingBeeps(field, c.input, c.paste), c.beeps)
+        << field->objectName().toStdString();
 }
 
 class LocationTexts : public RecordScreens {
@@ -39,22 +28,10 @@ protected:
 };
 
 TEST_F(LocationTexts, RecordTextsHoldOnlyWhatTheDataFileStores) {
-    const TextCase cases[] = {
-        {false, "St;ation", "Station", "Station", 1},
-        {true,
-         QString::fromUtf8("Net;\r\nWork\tA\x01"
-                           "B\u2028C\u2029D\nE\rF"),
-         "Net Work A B C D E F", "Net Work A B C D E F", 0},
-        {false, QString::fromUtf8("\u0141\u00f3d\u017a"), QString::fromUtf8("\u00f3d"),
-         "\xF3"
-         "d",
-         2},
-        {true, QString::fromUtf8("\u6771\u4eac Z\u00fcrich \u20ac;"), QString::fromUtf8(" Z\u00fcrich \u20ac"),
-         " Z\xFCrich \x80", 0},
-        {true, QString(40, QLatin1Char('x')), QString(35, QLatin1Char('x')), std::string(35, 'x'), 0},
-    };
+    std::vector<HostileText> cases = platform::testing::hostileTexts(35);
+    cases.push_back({false, "St;ation", "Station", "Station", 1});
     const auto fields = validRecord(0, 2, 2001);
-    for (const TextCase& c : cases) {
+    for (const HostileText& c : cases) {
         SCOPED_TRACE(c.input.toStdString());
         startWith(recordLine(fields, {"Low", "High", "Net", "Agency"}), "0 1|2|Town\r\n");
         ASSERT_TRUE(activateForm(f3));
@@ -78,7 +55,7 @@ TEST_F(LocationTexts, RecordTextsHoldOnlyWhatTheDataFileStores) {
 
 TEST_F(LocationTexts, TownTextsHoldOnlyWhatTheLocationFileStores) {
     struct TownCase {
-        TextCase name;
+        HostileText name;
         QString coordinate, reloadedCoordinate;  // a restart drops the coordinates' blanks
         std::string coordinateBytes;
     };
@@ -111,6 +88,7 @@ TEST_F(LocationTexts, TownTextsHoldOnlyWhatTheLocationFileStores) {
         startWith(recordLine({}));  // no town yet: the town box takes a new name
         ASSERT_TRUE(activateForm(f3));
         enter(box3("agglom"), c.name);
+        EXPECT_EQ(box3("agglom")->currentText(), c.name.shown);
         enter(e3("latstr"), c.name);
         enter(e3("longstr"), c.name);
         EXPECT_EQ(e3("latstr")->text(), c.coordinate);

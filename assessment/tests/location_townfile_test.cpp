@@ -1,10 +1,13 @@
 // The location file's line rules, without the screens.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "assessment/TownFile.h"
 #include "assessment/core/AssessmentState.h"
 #include "runtime/Errors.h"
 #include "runtime/Files.h"
+#include "runtime/testing/ReadOnlyFolder.h"
 #include "runtime/testing/ScratchFolder.h"
 
 using assessment::splitTownText;
@@ -57,6 +60,31 @@ TEST(TownFile, WritingKeepsEveryEntrysPlaceUpToTheLastInUseAndAFailedRewriteKeep
     runtime::testing::failNextRename();
     EXPECT_THROW(assessment::writeTownFile(state, path), runtime::InOutError);
     EXPECT_EQ(readFile(path), "4 ||A\r\n-1 ||\r\n9 1||C\r\n-1 ||Last\r\n");
+}
+
+// A user who may not write the data file is refused the record save before the location file is
+// written (root, whom permissions do not stop, saves as the unprivileged user).
+TEST(TownFile, AWriteProtectedDataFileRefusesTheSaveBeforeTheLocationFileIsWritten) {
+    namespace fs = std::filesystem;
+    const runtime::testing::ScratchFolder dir;
+    assessment::AssessmentState state;
+    state.work_dir = dir.dir();
+    state.data_file = dir.file("data_rec.dat");
+    writeFile(state.data_file, "1 2 3\r\n");
+    writeFile(dir.file("town.tab"), "0 1|2|Old\r\n");
+    state.town_names[0] = "New";
+    state.cur_record = 1;
+    fs::permissions(dir.dir(), fs::perms::all);
+    fs::permissions(dir.file("town.tab"), fs::perms::all);
+    fs::permissions(state.data_file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const auto run = runtime::testing::runUnprivileged(dir.dir(), [&] {
+        assessment::saveRecordAndTowns(state);
+        return true;
+    });
+    if (run == runtime::testing::ReadOnlyRun::CannotRun) GTEST_SKIP() << "no unprivileged user to save as";
+    EXPECT_EQ(run, runtime::testing::ReadOnlyRun::Failed);
+    EXPECT_EQ(readFile(dir.file("town.tab")), "0 1|2|Old\r\n");
+    EXPECT_EQ(readFile(state.data_file), "1 2 3\r\n");
 }
 
 TEST(TownFile, ReadingFillsTheTablesFromIndexZeroAndTheLargestId) {

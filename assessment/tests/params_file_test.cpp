@@ -4,10 +4,10 @@
 
 #include "assessment/tests/params_fixture.h"
 #include "platform/TextFieldRule.h"
+#include "platform/testing/HostileTexts.h"
 #include "runtime/Errors.h"
 
 using platform::Button;
-using platform::refusedKeyCount;
 using namespace platform::testing;
 
 TEST_F(ParamsScreen, SaveWritesParamsTabAndLeavesTheShippedFileAlone) {
@@ -157,36 +157,14 @@ TEST_F(ParamsScreen, AddAppendsANewEndpointOnceWhateverTheCase) {
 // A name is the rest of its line of "endp.tab": what the box shows after typing or pasting is what
 // "Add" stores and a restart lists.
 TEST_F(ParamsScreen, EndpointNamesHoldOnlyWhatTheEndpointFileStores) {
-    struct Case {
-        bool paste;
-        QString input, shown;
-        std::string bytes;
-        int beeps;
-    };
-    const Case cases[] = {
-        {true,
-         QString::fromUtf8("Lung\r\nCancer\tA\x01"
-                           "B\u2028C\u2029D;|"),
-         "Lung Cancer A B C D;|", "Lung Cancer A B C D;|", 0},
-        {false, QString::fromUtf8("\u0141\u00f3d\u017a"), QString::fromUtf8("\u00f3d"),
-         "\xF3"
-         "d",
-         2},
-        {true, QString::fromUtf8("\u6771\u4eac Z\u00fcrich \u20ac"), QString::fromUtf8(" Z\u00fcrich \u20ac"),
-         " Z\xFCrich \x80", 0},
-        {true, QString(60, QLatin1Char('e')), QString(49, QLatin1Char('e')), std::string(49, 'e'), 0},
-    };
-    for (const Case& c : cases) {
+    std::vector<platform::testing::HostileText> cases = platform::testing::hostileTexts(49);
+    cases.push_back({true, "Lung;|Cancer", "Lung;|Cancer", "Lung;|Cancer", 0});
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.input.toStdString());
         std::filesystem::remove(workDir + "endp.tab");
         openWithShippedParams();
         const std::string builtins = readFile(workDir + "endp.tab");
-        const int before = refusedKeyCount();
-        if (c.paste)
-            pasteInto(u().endpoint, c.input);
-        else
-            typeInto(u().endpoint, c.input);
-        EXPECT_EQ(refusedKeyCount() - before, c.beeps);
+        EXPECT_EQ(platform::testing::enterCountingBeeps(u().endpoint, c.input, c.paste), c.beeps);
         EXPECT_EQ(u().endpoint->currentText(), c.shown);
         pressButton(u().Button2);  // "Add"
         EXPECT_EQ(readFile(workDir + "endp.tab"), builtins + "18 " + c.bytes + "\r\n");

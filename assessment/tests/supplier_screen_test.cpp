@@ -20,6 +20,7 @@
 #include "runtime/testing/UsersLocale.h"
 #include "platform/testing/DialogScript.h"
 #include "platform/testing/GuiTest.h"
+#include "platform/testing/HostileTexts.h"
 #include "platform/testing/PrintedPages.h"
 #include "ui_TForm1.h"
 #include "ui_TForm2.h"
@@ -39,23 +40,8 @@ protected:
 // Each field is a whole line of the file: what it shows after typing or pasting is what a restart
 // shows again, and no field becomes the exchange file's end mark "EOF".
 TEST_F(SupplierScreen, FieldsHoldOnlyWhatTheirLinesStore) {
-    struct Case {
-        bool paste;
-        QString input, shown;
-        std::string bytes;
-        int beeps;  // per field
-    };
-    const Case cases[] = {
-        {true,
-         QString::fromUtf8("Org\r\nDept\tA\x01"
-                           "B\u2028C\u2029D\nE\rF"),
-         "Org Dept A B C D E F", "Org Dept A B C D E F", 0},
-        {false, QString::fromUtf8("\u0141\u00f3d\u017a;|"), QString::fromUtf8("\u00f3d;|"),
-         "\xF3"
-         "d;|",
-         2},
-        {true, QString::fromUtf8("\u6771\u4eac Z\u00fcrich \u20ac"), QString::fromUtf8(" Z\u00fcrich \u20ac"),
-         " Z\xFCrich \x80", 0},
+    std::vector<platform::testing::HostileText> cases = platform::testing::hostileTexts(0);
+    cases.insert(cases.end(), {
         {false, "EOF", "EO", "EO", 1},
         {true, "EOF", "Old", "Old", 0},  // the paste is left out
         {true, "EOF ", "EOF ", "EOF ", 0},
@@ -65,19 +51,16 @@ TEST_F(SupplierScreen, FieldsHoldOnlyWhatTheirLinesStore) {
          "A",
          1},
         {true, QString::fromUtf8("\u00ef\u00bb\u00bfLand"), "Old", "Old", 0},
-    };
-    for (const Case& c : cases) {
+        {false, ";|", ";|", ";|", 0},
+    });
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.input.toStdString());
         writeFile(workDir + "data_sup.tab", tenLines(std::vector<std::string>(10, "Old")));
         startUp();
         ASSERT_TRUE(activateForm(f2));
         for (QLineEdit* edit : f2->findChildren<QLineEdit*>()) {
-            const int before = platform::refusedKeyCount();
-            if (c.paste)
-                platform::testing::pasteInto(edit, c.input);
-            else
-                typeInto(edit, c.input);
-            EXPECT_EQ(platform::refusedKeyCount() - before, c.beeps) << edit->objectName().toStdString();
+            EXPECT_EQ(platform::testing::enterCountingBeeps(edit, c.input, c.paste), c.beeps)
+                << edit->objectName().toStdString();
         }
         if (c.shown != "Old") DialogScript::answer(Button::Yes);  // Save changes?
         leaveToMainScreen();

@@ -60,11 +60,6 @@ void checkDataFinite(const LTState& state, int sex, int lines, const LTMessageSi
     }
 }
 
-template <typename Values>
-bool allFinite(const Values& values) {
-    return std::all_of(std::begin(values), std::end(values), [](double v) { return std::isfinite(v); });
-}
-
 }  // namespace
 
 void ltCheckResultsFinite(LTState& state, const LTMessageSink& messages, bool& ok) {
@@ -77,8 +72,7 @@ void ltCheckResultsFinite(LTState& state, const LTMessageSink& messages, bool& o
             for (int scenario = 0; scenario < 4; ++scenario)
                 finite = finite && std::isfinite(state.LTlifeExp[a][scenario][sex]) &&
                          std::isfinite(state.LTlifeExpDelta[a][scenario][sex]);
-        for (int k = 0; k < kLTMatrixCount && finite; ++k)
-            for (const auto& row : state.LTmatrices.of(k, sex)) finite = finite && allFinite(row);
+        finite = finite && state.LTmatricesFinite[sex];
     }
     if (finite) return;
     ltShowMessage(messages, "CALCULATION IMPOSSIBLE: the results are not finite numbers: values of the input data "

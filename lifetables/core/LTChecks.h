@@ -35,8 +35,9 @@ void proc_LTCheckParameterLines(const LTState& state, const LTMessageSink& messa
 // value and its cause.
 void proc_LTCheckData(LTState& state, const LTMessageSink& messages, bool& ok);
 
-// After the simulation: the results and matrices of every sex in LTresultValid are finite;
-// otherwise one message, no sex keeps its results (LTresultValid cleared), and ok is cleared.
+// After the simulation: the results of every sex in LTresultValid are finite, and so are its
+// matrices, as the simulation found them while it made them (LTmatricesFinite); otherwise one
+// message, no sex keeps its results (LTresultValid cleared), and ok is cleared.
 void ltCheckResultsFinite(LTState& state, const LTMessageSink& messages, bool& ok);
 
 // True when the text holds any character other than '0'..'9' (false for the empty text).

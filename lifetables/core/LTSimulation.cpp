@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -18,6 +19,14 @@ int analysedCause(const LTState& state) {
     const std::int32_t effect = state.LTinfos.effect;
     return effect == 1 || effect == 2 ? effect : 0;
 }
+
+// A value's exponent bits, moved so that the top bit is set for infinity and NaN alone: or-ed over
+// many values, it tells whether any of them is not finite. Integer steps only, so that the loops
+// that make the values stay as fast as without the check.
+constexpr std::uint64_t kExponentBits = 0x7FF0000000000000;
+constexpr std::uint64_t kLowestExponent = 0x0010000000000000;
+std::uint64_t notFiniteMark(double value) { return (std::bit_cast<std::uint64_t>(value) & kExponentBits) + kLowestExponent; }
+bool noneNotFinite(std::uint64_t marks) { return (marks >> 63) == 0; }
 
 bool isScenarioColumn(int rrColumn) { return rrColumn >= 5 && rrColumn <= 7; }
 
@@ -223,6 +232,10 @@ void proc_LTprojectCohorts(LTState& state, int sex, int rates, int entrants, int
             }
         }
     }
+    // The values are checked as they are made, while they are at hand: a second pass over the
+    // matrices would cost as much as making them. The deaths D = L R of a cell alone tell: a rate,
+    // entrant count or person-years value that is not finite leaves them infinite or NaN.
+    std::uint64_t marks = 0;
     for (int a = 1; a <= ages; ++a) {
         const double age = L[a][0];
         const bool ageWeighted =
@@ -230,15 +243,20 @@ void proc_LTprojectCohorts(LTState& state, int sex, int rates, int entrants, int
         const double ageWeight = ageWeighted ? settings.weightAge : 1.0;
         for (int j = 1; j <= kLTMaxRows; ++j) {
             const double w = settings.advanced ? yearWeight[j] * ageWeight : 1.0;
-            L[a][j] = 2 * w * N[a][j] / (2 + R[a][j]);
-            D[a][j] = L[a][j] * R[a][j];
+            const double l = 2 * w * N[a][j] / (2 + R[a][j]);
+            const double d = l * R[a][j];
+            L[a][j] = l;
+            D[a][j] = d;
+            marks |= notFiniteMark(d);
         }
     }
+    state.LTmatricesFinite[sex] = state.LTmatricesFinite[sex] && noneNotFinite(marks);
 }
 
 void proc_LTSimulate(LTState& state, const LTProgressStep& progressStep, bool& ok) {
     ok = true;
     clearProjection(state);
+    state.LTmatricesFinite.fill(true);
     for (int sex = 1; sex <= kLTSexCount; ++sex) {
         if (!state.LTresultValid[sex]) continue;
         const int lines = ltUsedLines(state, sex);

@@ -13,8 +13,9 @@ namespace lifetables {
 // One step of the progress display (the screen steps its bar, repaints and blinks its label).
 using LTProgressStep = std::function<void()>;
 
-// Runs the simulation; ok is set to true. progressStep is called after every simulated cell of the
-// rate matrices, and only when LTOSmajor is "4".
+// Runs the simulation; ok is set to true. LTmatricesFinite tells of each sex whether every value
+// made for it is finite. progressStep is called after every simulated cell of the rate matrices,
+// and only when LTOSmajor is "4".
 void proc_LTSimulate(LTState& state, const LTProgressStep& progressStep, bool& ok);
 
 // The death rate of cell (h, j) of matrix `matrix` for data line `line` of the sex, in the scenario
@@ -37,6 +38,7 @@ void proc_LTbirths(LTState& state, int sex);
 double gl_LTbirthFactor(const LTState& state, int j, int sex);
 
 // Projects the cohorts through rate matrix `rates` into the entrants, person-years and deaths matrices.
+// A value of them that is not finite clears LTmatricesFinite of the sex.
 void proc_LTprojectCohorts(LTState& state, int sex, int rates, int entrants, int personYears, int deaths);
 
 // Survival ratio of a death rate: (2 - m) / (2 + m) for m >= 0, else 0.

@@ -175,6 +175,7 @@ struct LTState {
     std::array<LTPerSex<double>, kLTMaxRows + 1> LTstartPop{};  // [age row 1..120][sex]
     std::array<LTPerSex<double>, kLTMaxRows + 1> LTbirths{};    // [year 1..120][sex]
     LTMatrices LTmatrices;
+    LTPerSex<bool> LTmatricesFinite{true, true, true, true};  // every value the simulation made for the sex is finite
 
     // Results.
     // [indicator T0..T9][scenario 0 central, 1 lower, 2 upper][sex]

@@ -15,6 +15,7 @@
 #include "assessment/Unit8.h"
 #include "lifetables/tests/lt_screen_fixture.h"
 #include "platform/TextFieldRule.h"
+#include "platform/testing/HostileTexts.h"
 #include "runtime/Files.h"
 #include "runtime/NumberText.h"
 
@@ -108,36 +109,20 @@ TEST_F(LifeTableScreen, OpenShowsTheFileAndSaveAsWritesTheSameBytes) {
 // The file's texts, typed and pasted: a field shows what the file stores, and opening the saved
 // file shows it again.
 TEST_F(LifeTableScreen, TextsHoldOnlyWhatTheFileStores) {
-    struct Case {
-        bool paste;
-        QString input, shown;
-        int beeps;  // per field
-    };
-    const Case cases[] = {
-        {true,
-         QString::fromUtf8("A\tB\r\nC\x01"
-                           "D\u2028E\u2029F\nG\rH"),
-         "A B C D E F G H", 0},
-        {false, QString::fromUtf8("\u0141\u00f3d\u017a;|"), QString::fromUtf8("\u00f3d;|"), 2},
-        {true, QString::fromUtf8("\u6771\u4eac Z\u00fcrich \u20ac"), QString::fromUtf8(" Z\u00fcrich \u20ac"), 0},
-        {true, QString(300, QLatin1Char('t')), QString(255, QLatin1Char('t')), 0},
-    };
+    std::vector<platform::testing::HostileText> cases = platform::testing::hostileTexts(255);
+    cases.push_back({true, ";|", ";|", ";|", 0});
     auto& u = ui();
     const std::pair<QWidget*, QLineEdit*> fields[] = {
         {u.TabInfos, u.TabInfosEdit_country},   {u.TabInfos, u.TabInfosEdit_agglom},
         {u.TabInfos, u.TabInfosEdit_loStation}, {u.TabInfos, u.TabInfosEdit_hiStation},
         {u.TabE_male, u.TabE_maleEdit_comment}, {u.TabE_female, u.TabE_femaleEdit_comment}};
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.input.toStdString());
         openFile("graz.txt", LTInputFileBytes{}.bytes());
         for (const auto& [page, edit] : fields) {
             showTab(page);
-            const int before = platform::refusedKeyCount();
-            if (c.paste)
-                pasteInto(edit, c.input);
-            else
-                typeInto(edit, c.input);
-            EXPECT_EQ(platform::refusedKeyCount() - before, c.beeps) << edit->objectName().toStdString();
+            EXPECT_EQ(platform::testing::enterCountingBeeps(edit, c.input, c.paste), c.beeps)
+                << edit->objectName().toStdString();
             EXPECT_EQ(edit->text(), c.shown) << edit->objectName().toStdString();
             pressTab(screen());
         }

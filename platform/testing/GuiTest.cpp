@@ -11,6 +11,7 @@
 
 #include "platform/Clipboard.h"
 #include "platform/Form.h"
+#include "platform/TextFieldRule.h"
 #include "runtime/NumberText.h"
 
 namespace platform::testing {
@@ -61,6 +62,15 @@ void pasteInto(QWidget* edit, const QString& text) {
     setClipboardText(text);
     QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
     processEvents();
+}
+
+int enterCountingBeeps(QWidget* edit, const QString& text, bool paste) {
+    const int before = refusedKeyCount();
+    if (paste)
+        pasteInto(edit, text);
+    else
+        typeInto(edit, text);
+    return refusedKeyCount() - before;
 }
 
 void pressTab(Form* form, bool backwards) {

@@ -44,6 +44,10 @@ void typeKeys(QWidget* widget, const QString& text);
 // over it with Ctrl+V from the clipboard.
 void pasteInto(QWidget* edit, const QString& text);
 
+// Pastes `text` into the edit (pasteInto), or types it (typeInto); returns how many keys the edit
+// refused meanwhile, each with a beep.
+int enterCountingBeeps(QWidget* edit, const QString& text, bool paste);
+
 // Presses Tab (Shift+Tab when `backwards`) in the widget that has the focus on the screen: the
 // focus moves to the next control and the leave handler of the one left runs.
 void pressTab(Form* form, bool backwards = false);

@@ -36,6 +36,20 @@ TEST(CodePage, Windows1252RoundTripsEveryByteAndMarksForeignCharacters) {
     EXPECT_EQ(ansiUpperCase(0xDF), 0xDF);  // ß has no capital of its own
 }
 
+// Every byte from 0x80 comes back unchanged through Unicode, the bytes that the code page leaves
+// undefined included (read as stand-ins that no letter of the code page uses).
+TEST(CodePage, GreekHebrewBalticAndThaiRoundTripEveryByte) {
+    std::string high;
+    for (int c = 0x80; c < 0x100; ++c) high += static_cast<char>(c);
+    for (const int page : {1253, 1255, 1257, 874}) {
+        ASSERT_TRUE(setCodePage(page)) << page;
+        EXPECT_EQ(ansiFromUtf8(utf8FromAnsi(high)), high) << page;
+        for (char byte : high) EXPECT_EQ(ansiFromUtf8(utf8FromAnsi({&byte, 1})), std::string(1, byte)) << page;
+    }
+    EXPECT_EQ(utf8FromAnsi("\xFF"), "\xEF\x9F\xBF");  // undefined in 874: U+F7FF
+    setCodePage(1252);
+}
+
 TEST(CodePage, TheLanguageOfTheLocaleChoosesIt) {
     const std::pair<const char*, int> cases[] = {
         {"pl_PL.UTF-8", 1250}, {"sr_RS@latin", 1250}, {"sr_RS.UTF-8", 1251}, {"uk_UA.UTF-8", 1251},

@@ -178,5 +178,39 @@ TEST_F(YearsOfLife, FailedCheckStopsTheChainBeforeTheSimulation) {
     EXPECT_EQ(T(0, 0, 1), before);
 }
 
+// Inputs that pass every check but give values a double cannot hold end the run with one message,
+// and no sex keeps results: 1e307 people per age group overflow the sums of the summary, and a
+// huge weight of late years overflows only person-years that no summary or life expectancy reads.
+TEST_F(YearsOfLife, ResultsThatADoubleCannotHoldEndTheRunWithoutResults) {
+    const std::vector<std::string> notFinite = {
+        "CALCULATION IMPOSSIBLE: the results are not finite numbers: values of the input data are too large!"};
+    std::vector<testing::AgeGroup> crowded = fiveYearGroups(0, 20);
+    for (testing::AgeGroup& g : crowded) {
+        const double scale = 1e307 / g.population;
+        g = {g.from, g.until, 1e307, g.deathsAll * scale, g.deathsCardio * scale, g.deathsLCA * scale};
+    }
+    testing::setGroups(*state, 1, crowded);
+    EXPECT_FALSE(ltRunCalculation(*state, log.sink(), nullptr));
+    EXPECT_EQ(log.messages, notFinite);
+    EXPECT_FALSE(state->LTresultValid[1]);
+
+    log.messages.clear();
+    testing::setGroups(*state, 1, fiveYearGroups(0, 20));
+    auto& s = state->LTRRsettings;
+    s.advanced = true;
+    s.weightYears = 1e308;  // from 2120: no cohort of the 100 single ages is followed that far
+    s.weightYearsFromYear = 2120;
+    s.weightYearsUntilYear = 2200;
+    EXPECT_FALSE(ltRunCalculation(*state, log.sink(), nullptr));
+    EXPECT_EQ(log.messages, notFinite);
+    EXPECT_FALSE(state->LTresultValid[1]);
+    EXPECT_EQ(state->LTmatrices(ltMatrixNumber(0, kLTRolePersonYears), 1, 101, 1), INFINITY);
+
+    log.messages.clear();
+    s.weightYears = 1e300;
+    run();
+    EXPECT_TRUE(state->LTresultValid[1]);
+}
+
 }  // namespace
 }  // namespace lifetables
