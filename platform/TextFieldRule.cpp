@@ -115,7 +115,8 @@ public:
         QString taken = storablePart(inserted, rule_, leftOut);
         if (rule_.maxLength > 0) {
             const QString fitting = withinLength(input.left(start), taken, input.right(end), rule_.maxLength);
-            // A typed letter that the field has no room for is refused without the beep.
+            // A typed letter that the field has no room for is refused without the beep (the edit
+            // undoes the key's change itself and keeps the user's undo history).
             if (source == Source::Typed && fitting.size() < taken.size()) return Invalid;
             taken = fitting;
         }
