@@ -83,8 +83,9 @@ public:
             edit_->setModified(true);
             edit_->setCursorPosition(std::exchange(cursorAfterChange_, -1));
         });
-        // A text that the program sets shows its beginning, also when it sets the same text again:
-        // the edit then puts its cursor at the end, with no change of the text to validate.
+        // A text that the program sets shows its beginning: the edit puts its cursor at the end of
+        // it, also of the same text set again, and the cursor goes back to the start. (In the edit
+        // that the user is in, the whole text is selected for typing over it: FocusTracker.cpp.)
         connect(edit, &QLineEdit::cursorPositionChanged, this, [this](int, int now) {
             if (now != 0 && now == edit_->text().size() && !edit_->hasSelectedText() && !edit_->hasFocus() &&
                 setByProgram())
@@ -98,7 +99,6 @@ public:
     State validate(QString& input, int& pos) const override {
         const Source source = std::exchange(source_, Source::Other);
         if (!edit_->isUndoAvailable() || input == last_) {
-            if (input != last_ && setByProgram()) pos = 0;
             last_ = input;
             return Acceptable;
         }

@@ -298,8 +298,8 @@ TEST(TextFieldRule, LimitsCountTheBytesOfTheCodePageAndKeepWholeLetters) {
     }
 }
 
-// An edit or box that the program fills shows the beginning of its text, a disabled box too, an
-// edit that the user is in too; the user's typing keeps its cursor.
+// An edit or box that the program fills shows the beginning of its text, a disabled box too; the
+// user's typing keeps its cursor.
 TEST(TextFieldRule, TextsThatTheProgramSetsShowTheirBeginning) {
     QStringList log;
     EditsForm form(QStringLiteral("F"), &log);
@@ -320,6 +320,4 @@ TEST(TextFieldRule, TextsThatTheProgramSetsShowTheirBeginning) {
     form.e2->end(false);
     pt::typeKeys(form.e2, QStringLiteral("x"));
     EXPECT_EQ(form.e2->cursorPosition(), name.size() + 1);
-    form.e2->setText(name);  // while the user is in the edit
-    EXPECT_EQ(form.e2->cursorPosition(), 0);
 }
