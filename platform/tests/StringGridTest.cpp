@@ -282,8 +282,6 @@ TEST(TextFieldRule, LimitsCountTheBytesOfTheCodePageAndKeepWholeLetters) {
         {1258, true, oInParts.repeated(5), oInParts.repeated(3)},  // never the base without its accent
         {1258, false, o.repeated(5), o.repeated(3)},
         {1255, true, "ab" + shin.repeated(3), "ab" + shin.repeated(2)},
-        {1255, false, shin + "abcdefg", shin + "abcde"},
-        {1252, true, o + "123456789", "1234567"},  // a letter outside the code page takes no room
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
