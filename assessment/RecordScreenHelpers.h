@@ -36,16 +36,15 @@ inline QString pollutantName(std::int32_t index) {
     return QString::fromLatin1(kPollutantNames[static_cast<std::size_t>(index)]);
 }
 
-// The data supplier's organisation in a screen's top panel. The edit is narrower than many names,
-// so it shows the start of the name, not its end.
+// The data supplier's organisation in a screen's top panel. The edit is narrower than many names;
+// like every text the program sets, it shows the start of the name (platform/TextFieldRule.h).
 inline void showOrganisation(QLineEdit* edit, const std::string& organisation) {
     edit->setText(platform::fromAnsi(organisation));
-    edit->setCursorPosition(0);
 }
 
 // What the files keep of the record screens' texts: the data file joins the record's four texts
-// by ";" and keeps 35 characters of each; "town.tab" splits its three fields at "|" and keeps 35
-// characters of the name, 15 of the latitude and of the longitude.
+// by ";" and keeps 35 bytes of each; "town.tab" splits its three fields at "|" and keeps 35 bytes
+// of the name, 15 of the latitude and of the longitude (bytes of the user's code page).
 inline platform::TextFieldRule recordTextRule() { return {QStringLiteral(";"), static_cast<int>(kTailTextLength), {}}; }
 inline platform::TextFieldRule townTextRule(int maxLength) { return {QStringLiteral("|"), maxLength, {}}; }
 constexpr int kTownNameLength = 35;

@@ -342,8 +342,9 @@ void TForm4::EditpolChange() {
     annual_only_ = assessment::isAnnualOnly(name);
     s.long_term = assessment::isLongTerm(name);
 
-    u.Label59->setText(fromAnsi(assessment::captureUnit(name)));
-    u.Label60->setText(fromAnsi(assessment::classCountUnit(name)));
+    // The units are the screen's own captions, in Unicode whatever the code page.
+    u.Label59->setText(QString::fromStdString(assessment::captureUnit(name)));
+    u.Label60->setText(QString::fromStdString(assessment::classCountUnit(name)));
     if (s.long_term || annual_only_)
         u.infolabel->setText(QStringLiteral("annual mean"));
     else if (assessment::countsHours(name))
@@ -353,7 +354,7 @@ void TForm4::EditpolChange() {
     make_label();
     u.Label61->setText(u.Label60->text());
 
-    const QString unit = fromAnsi(assessment::concentrationUnit(name));
+    const QString unit = QString::fromStdString(assessment::concentrationUnit(name));
     for (QLabel* label : {u.Label62, u.Label63, u.Label77, u.Label78, u.Label79, u.Label80}) label->setText(unit);
 
     if (assessment::isHourly(name)) {

@@ -430,7 +430,7 @@ void TForm5::editpolChange() {
     const QString name = u.editpol->currentText();
     const std::string pollutant = platform::toAnsi(name);
     s.long_term = assessment::isLongTerm(pollutant);
-    u.Label9->setText(platform::fromAnsi(assessment::parametersScreenUnit(pollutant)));
+    u.Label9->setText(QString::fromStdString(assessment::parametersScreenUnit(pollutant)));  // a caption
     u.no_imp->clear();
     get_data();
     program().Form4->make_label();

@@ -159,7 +159,7 @@ void TForm6::alignCell(int col, int row, Qt::Alignment alignment) {
 QString TForm6::unitTitle() const {
     if (program().Form4 && !program().Form4->controls().Label62->text().isEmpty())
         return program().Form4->controls().Label62->text();
-    return platform::fromAnsi(assessment::concentrationUnit(program().aq.pollutant_text));
+    return QString::fromStdString(assessment::concentrationUnit(program().aq.pollutant_text));
 }
 
 void TForm6::BitBtn1Click() {

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QTextBoundaryFinder>
 #include <QValidator>
 #include <algorithm>
 #include <utility>
@@ -48,6 +49,21 @@ QString storablePart(QString inserted, const TextFieldRule& rule, bool& leftOut)
     return taken;
 }
 
+// The longest beginning of `taken`, in whole letters (a letter with its accents is one), with which
+// `before` + it + `after` keeps to `maxBytes` bytes in the code page. A letter can take two bytes
+// there (a base letter and a combining accent in code page 1258).
+QString withinLength(const QString& before, const QString& taken, const QString& after, int maxBytes) {
+    const auto fits = [&](qsizetype letters) {
+        return toAnsi(before + taken.left(letters) + after).size() <= static_cast<std::size_t>(maxBytes);
+    };
+    if (fits(taken.size())) return taken;
+    QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, taken);
+    qsizetype kept = 0;
+    for (qsizetype next = letters.toNextBoundary(); next > 0 && fits(next); next = letters.toNextBoundary())
+        kept = next;
+    return taken.left(kept);
+}
+
 // A text whose bytes begin as the UTF-8 byte-order mark does: as the first line of its file (the
 // supplier's country), it would make the file read as UTF-8.
 bool readsAsByteOrderMark(const QString& text) { return toAnsi(text.left(3)).starts_with("\xEF\xBB\xBF"); }
@@ -67,6 +83,15 @@ public:
             edit_->setModified(true);
             edit_->setCursorPosition(std::exchange(cursorAfterChange_, -1));
         });
+        // A text that the program sets shows its beginning: the edit puts its cursor at the end of
+        // it, also of the same text set again, and the cursor goes back to the start. (In the edit
+        // that the user is in, the whole text is selected for typing over it: FocusTracker.cpp.)
+        connect(edit, &QLineEdit::cursorPositionChanged, this, [this](int, int now) {
+            if (now != 0 && now == edit_->text().size() && !edit_->hasSelectedText() && !edit_->hasFocus() &&
+                setByProgram())
+                edit_->setCursorPosition(0);
+        });
+        if (!edit->hasFocus() && setByProgram()) edit->setCursorPosition(0);
     }
 
     void setRule(const TextFieldRule& rule) { rule_ = rule; }
@@ -87,7 +112,14 @@ public:
         const QString inserted = input.mid(start, input.size() - start - end);
 
         bool leftOut = false;
-        const QString taken = storablePart(inserted, rule_, leftOut);
+        QString taken = storablePart(inserted, rule_, leftOut);
+        if (rule_.maxLength > 0) {
+            const QString fitting = withinLength(input.left(start), taken, input.right(end), rule_.maxLength);
+            // A typed letter that the field has no room for is refused without the beep (the edit
+            // undoes the key's change itself and keeps the user's undo history).
+            if (source == Source::Typed && fitting.size() < taken.size()) return Invalid;
+            taken = fitting;
+        }
         QString result = input;
         result.replace(start, inserted.size(), taken);
         const bool refusedText = (!rule_.refusedText.isEmpty() && result == rule_.refusedText) ||
@@ -149,6 +181,10 @@ protected:
 private:
     enum class Source { Typed, PasteKey, Other };
 
+    // The text is the program's: the user has changed nothing since it was set (nothing to undo,
+    // nothing undone), or the edit takes no typing at all.
+    bool setByProgram() const { return !edit_->isUndoAvailable() && !edit_->isRedoAvailable(); }
+
     QLineEdit* edit_;
     TextFieldRule rule_;
     mutable QString last_;  // the text as the edit last took it
@@ -206,7 +242,6 @@ void setTextFieldRule(QLineEdit* edit, const TextFieldRule& rule) {
         validator->setRule(rule);
     else
         edit->setValidator(new StorableTextValidator(edit, rule));
-    if (rule.maxLength > 0) edit->setMaxLength(rule.maxLength);
 }
 
 void setTextFieldRule(QComboBox* box, const TextFieldRule& rule) {

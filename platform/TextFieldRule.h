@@ -6,10 +6,13 @@
 // - a character that the field's file cannot hold (outside the code page, or one of the file's own
 //   separators in this field) does not enter: a typed one is refused with the system's beep, a
 //   pasted one is left out of the pasted text;
-// - the field takes no more characters than its file keeps, and never becomes a whole text that
-//   would read as a mark of its file, nor one that begins as the UTF-8 byte-order mark in the code
-//   page (typed: refused with the beep; pasted: the paste is left out).
-// A text that the program sets (one read from a file) is shown as it was read. No box is shown.
+// - the field takes no more bytes than its file keeps of it in the user's code page (where a letter
+//   can take two): a typed letter without room is refused, a paste keeps the whole letters that fit;
+// - the field never becomes a whole text that would read as a mark of its file, nor one that begins
+//   as the UTF-8 byte-order mark in the code page (typed: refused with the beep; pasted: the paste
+//   is left out).
+// A text that the program sets (one read from a file) is shown as it was read, from its beginning.
+// No box is shown.
 #include <QString>
 
 class QComboBox;
@@ -21,7 +24,7 @@ namespace platform {
 // What a field's file cannot take.
 struct TextFieldRule {
     QString separators;   // the file's own separators in this field
-    int maxLength = 0;    // the most characters the file keeps of the field; 0: none of its own
+    int maxLength = 0;    // the most bytes the file keeps of the field, in the code page; 0: none of its own
     QString refusedText;  // a whole text that would read as a mark of the file; empty: none
 };
 

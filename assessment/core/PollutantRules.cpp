@@ -1,14 +1,12 @@
 #include "assessment/core/PollutantRules.h"
 
 #include "assessment/core/AssessmentState.h"
-#include "runtime/CodePage.h"
 
 namespace assessment {
 
 namespace {
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
-// The micro and per-mille signs in the user's code page ("?" in one without them).
-std::string micrograms() { return runtime::ansiFromUtf8("\u00B5g/m3"); }
+std::string micrograms() { return "\u00B5g/m3"; }
 }  // namespace
 
 std::string concentrationUnit(std::string_view pollutant) {
@@ -24,7 +22,7 @@ bool countsHours(std::string_view pollutant) { return pollutant == "CO"; }
 std::string captureUnit(std::string_view pollutant) { return countsHours(pollutant) ? "hours" : "days"; }
 
 std::string classCountUnit(std::string_view pollutant) {
-    if (isLongTerm(pollutant) || isAnnualOnly(pollutant)) return runtime::ansiFromUtf8(" \u2030population");
+    if (isLongTerm(pollutant) || isAnnualOnly(pollutant)) return " \u2030population";
     return captureUnit(pollutant);
 }
 

@@ -2,8 +2,8 @@
 // What depends on the pollutant, written once: the unit of its concentrations and of its class
 // counts, and whether its statistics are daily, hourly or long term. Each rule takes the
 // pollutant's name as the screens hold it (exact, case-sensitive comparisons; "contains" is a
-// substring test); the screens set their own labels from these. Texts are bytes of the user's
-// code page.
+// substring test); the screens set their own labels from these. The units are captions of the
+// screens, not file texts: UTF-8, so that every code page shows them, also one without "µ" or "‰".
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -7,6 +7,7 @@
 #include "assessment/core/AssessmentState.h"
 #include "assessment/tests/location_fixture.h"
 #include "platform/testing/PrintedPages.h"
+#include "runtime/testing/CodePageScope.h"
 #include "ui_TForm5.h"
 
 using namespace assessment;
@@ -335,6 +336,13 @@ TEST_F(AirQualityScreen, PollutantDecidesUnitsCaptionsAndVisibility) {
         EXPECT_EQ(l4("Label26")->text(), c.meanCaption);
         EXPECT_EQ(l4("Label41")->text(), c.meanCaption);
         EXPECT_EQ(p.aq.long_term, c.pollutant == kPM10LongTerm);
+        // The units are captions, not file texts: the same under the Thai code page, which has
+        // neither the micro nor the per-mille sign.
+        runtime::testing::CodePageScope codePageBack;
+        ASSERT_TRUE(runtime::setCodePage(874));
+        e4("editpol")->setText(QString());
+        EXPECT_EQ(l4("Label60")->text(), QString::fromUtf8(c.classUnit));
+        EXPECT_EQ(l4("Label62")->text(), QString::fromUtf8(c.concentration));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/testing/PrintedPages.h"
 #include "runtime/CodePage.h"
 #include "runtime/testing/UsersLocale.h"
+#include "runtime/testing/CodePageScope.h"
 #include "ui_TForm1.h"
 
 #include <filesystem>
@@ -247,7 +248,10 @@ TEST_F(ParamsScreen, PollutantChangeSetsUnitLabelAndInvalidatesTheRecord) {
     EXPECT_EQ(u().rr->text(), num("1.03"));
     typeInto(u().editpol, QStringLiteral("Radon"));
     EXPECT_EQ(p->aq.cur_pollutant, 6);
-    // Unlike the air-quality screen, this screen shows B(a)P in micrograms.
+    // Unlike the air-quality screen, this screen shows B(a)P in micrograms, also under the Thai code
+    // page, which has no micro sign: the unit is a caption, not a file text.
+    runtime::testing::CodePageScope codePageBack;
+    ASSERT_TRUE(runtime::setCodePage(874));
     chooseComboItem(u().editpol, 11);  // "B(a)P"
     EXPECT_EQ(u().Label9->text(), QStringLiteral("\u00b5g/m3"));
 }

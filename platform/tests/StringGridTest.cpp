@@ -12,6 +12,7 @@
 #include "platform/StringGrid.h"
 #include "platform/TextFieldRule.h"
 #include "platform/testing/GuiTest.h"
+#include "runtime/testing/CodePageScope.h"
 #include "TestForms.h"
 
 using namespace platform;
@@ -257,4 +258,64 @@ TEST(TextFieldRule, FieldsTakeOnlyWhatTheirFileHolds) {
     EXPECT_EQ(grid->cell(1, 1), "1 2 ");
     pt::typeKeys(editor, QString::fromUtf8("\u0141"));
     EXPECT_EQ(grid->cell(1, 1), "1 2 ");
+}
+
+// A field's limit counts the bytes that its file keeps in the code page, where a letter can take
+// two ("ố" in 1258 as base letter and accent, U+FB2A in 1255): a paste keeps the whole letters that
+// fit, a typed letter without room is refused without the beep.
+TEST(TextFieldRule, LimitsCountTheBytesOfTheCodePageAndKeepWholeLetters) {
+    runtime::testing::CodePageScope codePageBack;
+    QStringList log;
+    EditsForm form(QStringLiteral("F"), &log);
+    setTextFieldRule(form.e1, {{}, 7, {}});
+    ASSERT_TRUE(pt::activateForm(&form));
+    const QString o = QString::fromUtf8("\u1ED1");
+    const QString oInParts = QString::fromUtf8("\u00F4\u0301");
+    const QString shin = QString::fromUtf8("\uFB2A");
+    struct Case {
+        int codePage;
+        bool paste;
+        QString text, shown;
+    };
+    const Case cases[] = {
+        {1258, true, o.repeated(5), o.repeated(3)},                // 6 of 7 bytes
+        {1258, true, oInParts.repeated(5), oInParts.repeated(3)},  // never the base without its accent
+        {1258, false, o.repeated(5), o.repeated(3)},
+        {1255, true, "ab" + shin.repeated(3), "ab" + shin.repeated(2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        ASSERT_TRUE(runtime::setCodePage(c.codePage));
+        const int beepsBefore = refusedKeyCount();
+        if (c.paste)
+            pt::pasteInto(form.e1, c.text);
+        else
+            pt::typeInto(form.e1, c.text);
+        EXPECT_EQ(form.e1->text(), c.shown);
+        EXPECT_EQ(refusedKeyCount() - beepsBefore, 0);
+    }
+}
+
+// An edit or box that the program fills shows the beginning of its text, a disabled box too; the
+// user's typing keeps its cursor.
+TEST(TextFieldRule, TextsThatTheProgramSetsShowTheirBeginning) {
+    QStringList log;
+    EditsForm form(QStringLiteral("F"), &log);
+    auto* box = new QComboBox(&form);
+    box->setEditable(true);
+    form.layout()->addWidget(box);
+    ASSERT_TRUE(pt::activateForm(&form));
+    const QString name = QString::fromUtf8("\u00DAst\u00ED nad Labem Plze\u0148 \u010Cesk\u00E9 Bud\u011Bjovi");
+    form.e2->setText(name);
+    EXPECT_EQ(form.e2->cursorPosition(), 0);
+    form.e2->setText(name);  // the same text again
+    EXPECT_EQ(form.e2->cursorPosition(), 0);
+    box->setEnabled(false);
+    box->addItem(name);
+    box->setCurrentIndex(0);
+    EXPECT_EQ(box->lineEdit()->cursorPosition(), 0);
+    pt::clickOn(form.e2);
+    form.e2->end(false);
+    pt::typeKeys(form.e2, QStringLiteral("x"));
+    EXPECT_EQ(form.e2->cursorPosition(), name.size() + 1);
 }

@@ -22,8 +22,8 @@ struct Expected {
     bool longTerm;
 };
 
-const char* const kMicro = "\xB5g/m3";
-const char* const kPerMille = " \x89population";
+const char* const kMicro = "\xC2\xB5g/m3";  // UTF-8, whatever the code page
+const char* const kPerMille = " \xE2\x80\xB0population";
 
 const Expected kAll[] = {
     {"TSP", kMicro, kMicro, "days", "days", true, false, false, false},
