@@ -170,7 +170,9 @@ FolderHold::FolderHold(const std::string& folder) {
         // holds nothing that the next program would find.
         struct stat named {};
         if (::lstat(path.c_str(), &named) != 0 || !files::sameFile(named, lockStatus)) continue;
-        fd_ = ::dup(fd);  // `open` closes the first descriptor; the lock belongs to both
+        // `open` closes the first descriptor; the lock belongs to both, and no program started later
+        // inherits it.
+        fd_ = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
         if (fd_ < 0) throwErrno(errno);
         if ((::fcntl(fd_, F_GETFL) & O_ACCMODE) == O_RDWR) {
             // In a folder that its group may write, the next user of the group writes the holder too.

@@ -12,8 +12,11 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "runtime/FolderHold.h"
@@ -146,4 +149,18 @@ TEST(FolderHold, LeftoverThatMayNotBeOpenedGoesUnlessTheSystemListsALockOfIt) {
     if (run == runtime::testing::ReadOnlyRun::CannotRun) GTEST_SKIP() << "no unprivileged user";
     EXPECT_EQ(run, runtime::testing::ReadOnlyRun::Succeeded);
     EXPECT_EQ(dir.names(), std::vector<std::string>{"town.tab.Ab12Cd.tmp"});
+}
+
+TEST(FolderHold, AProgramStartedByTheHolderDoesNotKeepTheFolderHeld) {
+    ScratchFolder dir;
+    std::optional<FolderHold> hold(std::in_place, dir.dir());
+    pid_t started = 0;
+    char sleep[] = "sleep";
+    char seconds[] = "30";
+    char* argv[] = {sleep, seconds, nullptr};
+    ASSERT_EQ(::posix_spawnp(&started, "sleep", nullptr, nullptr, argv, environ), 0);
+    hold.reset();
+    EXPECT_EQ(refusedBy(dir.dir()), "free");
+    ::kill(started, SIGKILL);
+    ::waitpid(started, nullptr, 0);
 }
