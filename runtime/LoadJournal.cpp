@@ -18,6 +18,7 @@
 #include "runtime/FileLock.h"
 #include "runtime/FileSteps.h"
 #include "runtime/Files.h"
+#include "runtime/SaveJournal.h"
 
 namespace runtime {
 namespace files {
@@ -300,10 +301,7 @@ void writeBytesInPlace(const std::string& path, const std::string& bytes) {
     if (!writeAll(fd.get(), bytes) || ::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0 ||
         ::fsync(fd.get()) != 0)
         throwErrno(errno);
-    struct stat s {};
-    if (::fstat(fd.get(), &s) != 0) throwErrno(errno);
-    if (static_cast<std::size_t>(s.st_size) != bytes.size())
-        throw InOutError(kAccessDenied, ioMessage(kAccessDenied) + ". The file system did not shorten " + path);
+    checkLength(fd.get(), path, static_cast<off_t>(bytes.size()));
 }
 
 void runLoad(const std::string& folder, const std::vector<LoadEntry>& entries) {
