@@ -339,13 +339,18 @@ struct StagedFiles::Staged {
 
 namespace {
 
-// A file of the load beside an in-place target: of the target's group where the process may
-// give it that, and never more open than the target; its descriptor, or -1 with errno.
+// A file of the load beside an in-place target, never more open than the target, as its save file
+// is (files::narrowToTarget); its descriptor, or -1 (the file removed) where it cannot be made so.
 int createInPlaceCopy(const files::Target& t, const char* suffix, std::string& path) {
-    const int fd = files::createLoadFile(t.path, suffix, 0600, path);
+    const int fd = files::createLoadFile(t.path, suffix, 0, path);
     if (fd < 0) return fd;
-    const bool group = ::fchown(fd, static_cast<uid_t>(-1), t.status.st_gid) == 0;
-    ::fchmod(fd, 0600 | (group ? (t.status.st_mode & 0060) : 0));
+    try {
+        files::narrowToTarget(fd, t);
+    } catch (const InOutError&) {
+        ::unlink(path.c_str());
+        ::close(fd);
+        return -1;
+    }
     return fd;
 }
 
