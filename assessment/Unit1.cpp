@@ -277,7 +277,6 @@ void TForm1::init_all() {
     auto& s = aq();
     if (runtime::fileExists(s.tmp_name)) platform::showMessage(QStringLiteral("Exists: ") + platform::fromFileName(s.tmp_name));
     s.work_dir = runtime::withTrailingSlash(s.work_dir);
-
     // A reload that ends early leaves the tables of the files it did not reach as they were: such a
     // file is not rewritten from them until it has been read.
     s.read_stops.awaitReload(s.work_dir + assessment::kEndpointFile);

@@ -58,8 +58,8 @@ private:
     // Holds `folder` in `hold` for this program, then tidies what earlier runs left there. False,
     // after a message that names the holder, where another program holds it; `hold` is unchanged then.
     bool takeFolder(const std::string& folder, runtime::FolderHold& hold);
-    // Tidies a folder that this program has just taken: removes the temporary files of saves that
-    // earlier runs left there.
+    // Tidies a folder that this program has just taken: finishes a load of an exchange file and the
+    // saves that earlier runs left cut short there, then removes the temporary files they left.
     void tidyFolder(const std::string& folder);
     // Moves the hold of the working directory to `folder`; false where another program holds it.
     bool enterFolder(const std::string& folder);

@@ -167,7 +167,7 @@ void deleteRecordLine(AssessmentState& state) {
 std::string tempFileIn(const std::string& workDir) { return runtime::withTrailingSlash(workDir) + kScratchFileName; }
 
 std::string tempFileBeside(const std::string& path) {
-    return path.substr(0, path.rfind('/') + 1) + "rec.tmp";
+    return path.substr(0, path.rfind('/') + 1) + kScratchFileName;
 }
 
 }  // namespace assessment
