@@ -132,6 +132,18 @@ int createUnique(const std::string& prefix, const std::string& suffix, mode_t mo
     return -1;
 }
 
+std::string uniqueNamePart(const std::string& name, const std::string& suffix) {
+    constexpr std::size_t kMiddle = 1 + 6;  // "." and six letters or digits
+    if (name.size() <= kMiddle + suffix.size() || !name.ends_with(suffix)) return "";
+    const std::size_t dot = name.size() - suffix.size() - kMiddle;
+    const auto middle = name.begin() + static_cast<long>(dot) + 1;
+    const auto madeLetter = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    };
+    if (name[dot] != '.' || !std::all_of(middle, middle + 6, madeLetter)) return "";
+    return name.substr(0, dot);
+}
+
 bool readAll(int fd, std::string& bytes) {
     bytes.clear();
     char buffer[65536];

@@ -80,6 +80,10 @@ int createExclusive(const std::string& path, mode_t mode);
 // Where that name would be longer than the folder takes, the name part of `prefix` is cut short.
 int createUnique(const std::string& prefix, const std::string& suffix, mode_t mode, std::string& path);
 
+// The name part of `name` where it is one that createUnique makes with `suffix`: "<part>." + six
+// letters or digits + `suffix`, the part not empty ("town.tab" of "town.tab.Ab12Cd.tmp"); "" else.
+std::string uniqueNamePart(const std::string& name, const std::string& suffix);
+
 // Reads the whole file `fd` from its start into `bytes`; false with errno when a read fails.
 bool readAll(int fd, std::string& bytes);
 

@@ -1,7 +1,6 @@
 #include "runtime/FolderHold.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
@@ -109,12 +108,7 @@ std::vector<ino_t> lockedInodes(bool& listed) {
 
 // True for "<name>.XXXXXX.tmp", six letters or digits in the middle.
 bool isTemporaryOf(const std::string& entry, const std::string& name) {
-    const std::size_t size = name.size() + 1 + 6 + 4;
-    if (entry.size() != size || entry.compare(0, name.size(), name) != 0 || entry[name.size()] != '.' ||
-        entry.compare(size - 4, 4, ".tmp") != 0)
-        return false;
-    return std::all_of(entry.begin() + static_cast<long>(name.size()) + 1, entry.end() - 4,
-                       [](unsigned char c) { return std::isalnum(c) != 0; });
+    return files::uniqueNamePart(entry, ".tmp") == name;
 }
 
 // Removes the leftover `path` unless a lock holds it or it is not a plain file; true when removed.

@@ -1,7 +1,6 @@
 #include "runtime/LoadJournal.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <optional>
@@ -44,6 +43,8 @@ bool sameFileByPath(const std::string& a, const std::string& b) {
     return ::lstat(a.c_str(), &sa) == 0 && ::lstat(b.c_str(), &sb) == 0 && sameFile(sa, sb);
 }
 
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
 std::string readBytes(const std::string& path) {
     const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     std::string bytes;
@@ -80,7 +81,7 @@ public:
     std::optional<std::vector<LoadEntry>> entries() {
         if (line() != kJournalHead) return std::nullopt;
         const std::string count = line();
-        if (count.empty() || count.size() > 3 || !std::all_of(count.begin(), count.end(), ::isdigit))
+        if (count.empty() || count.size() > 3 || !std::all_of(count.begin(), count.end(), isDigit))
             return std::nullopt;
         std::vector<LoadEntry> entries(std::stoul(count));
         for (LoadEntry& e : entries) {
@@ -110,7 +111,7 @@ private:
     std::string path() {
         const std::size_t blank = text_.find(' ', at_);
         const std::string length = blank == std::string::npos ? "" : text_.substr(at_, blank - at_);
-        if (length.empty() || length.size() > 5 || !std::all_of(length.begin(), length.end(), ::isdigit)) {
+        if (length.empty() || length.size() > 5 || !std::all_of(length.begin(), length.end(), isDigit)) {
             ok_ = false;
             return "";
         }
@@ -249,16 +250,7 @@ std::string withStop(std::string reason) {
 
 // True for a name that only a load makes: "<name>.XXXXXX.load-new" or "<name>.XXXXXX.load-old".
 bool isLoadFileName(const std::string& name) {
-    for (const std::string suffix : {kLoadNewSuffix, kLoadOldSuffix}) {
-        const std::size_t n = name.size();
-        if (n < suffix.size() + 8 || name.compare(n - suffix.size(), suffix.size(), suffix) != 0) continue;
-        const std::size_t dot = n - suffix.size() - 7;
-        if (name[dot] != '.') continue;
-        if (std::all_of(name.begin() + static_cast<long>(dot) + 1, name.end() - static_cast<long>(suffix.size()),
-                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
-            return true;
-    }
-    return false;
+    return !uniqueNamePart(name, kLoadNewSuffix).empty() || !uniqueNamePart(name, kLoadOldSuffix).empty();
 }
 
 // Removes the load's own files in `folder` that no running program holds locked.
